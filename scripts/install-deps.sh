@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need, and
+# only those that are missing. Usage: install-deps.sh [--bench]
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build make pkg-config libfltk1.3-dev libx11-dev
+  # unit tests
+  libgtest-dev libgmock-dev googletest
+  # end-to-end tests: X server, window manager, keys, window inspection, opener
+  xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils
+  # sanitizers and fuzzing
+  clang libclang-rt-14-dev
+  # the Windows build and its tests
+  g++-mingw-w64-x86-64-posix wine64
+)
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(libbenchmark-dev suckless-tools rofi time hyperfine)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+# Fresh machines come with empty package lists.
+if [[ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v -e lock -e partial)" ]]; then
+  "${sudo[@]}" apt-get update
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
+  { "${sudo[@]}" apt-get update && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }

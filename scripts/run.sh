@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the launcher beside the sample
+# command file (a command file already there is kept).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target tarvelo
+[ -e build/command.ini ] || cp examples/command.ini build/command.ini
+exec build/tarvelo

@@ -1,0 +1,108 @@
+#include "catalogue/reader.h"
+
+#include <fstream>
+#include <climits>
+#include <new>
+#include <memory>
+#include <string>
+
+namespace tarvelo {
+namespace {
+
+const Text kMarker = u"[NEW]";
+const Text kComment = u"/*";
+const Text kEquals = u"=";
+const Text kName = u"name";
+const Text kPath = u"path";
+const Text kParam = u"param";
+const Text kTitle = u"title";
+
+// The whole file as one text without its carriage returns, so that every
+// line and value is a slice of a single buffer. Dropping them first reads the
+// same as dropping them line by line: a carriage return never ends a line.
+Text DecodeWithoutCarriageReturns(std::string_view bytes) {
+  if (bytes.empty()) return Text();
+  if (bytes.size() > INT32_MAX) throw std::bad_alloc();  // longer than a text can be
+  auto buffer = std::make_shared_for_overwrite<char16_t[]>(bytes.size());
+  char16_t* w = buffer.get();
+  for (const char b : bytes) {
+    if (b != '\r') *w++ = static_cast<unsigned char>(b);
+  }
+  const char16_t* data = buffer.get();
+  const auto n = static_cast<int32_t>(w - data);
+  return Text(std::move(buffer), data, n);
+}
+
+}  // namespace
+
+void ReadCommands(std::string_view bytes, Catalogue& into, const SetTitle& set_title,
+                  const LineObserver& observe) {
+  const Text all = DecodeWithoutCarriageReturns(bytes);
+  ac* current = nullptr;
+  LineRead line;
+  for (int32_t start = 0; start < all.Length();) {
+    int32_t end = start;
+    while (end < all.Length() && all[end] != '\n' && all[end] != 0) ++end;
+    ++line.number;
+    line.raw = Slice(all, start, end);
+    start = end + 1;
+
+    Text content = line.raw;
+    const int32_t comment = Find(content, kComment, 0);
+    line.comment_cut = comment >= 0;
+    if (line.comment_cut) content = Slice(content, 0, comment);
+    line.content = Trim(content);
+    line.key = line.value = Text();
+
+    // Only a five-character line can equal the marker once upper-cased.
+    if (line.content.Empty()) {
+      line.kind = LineRead::Kind::kBlank;
+    } else if (line.content.Length() == kMarker.Length() && Upper(line.content) == kMarker) {
+      line.kind = LineRead::Kind::kMarker;
+      current = &into.Create();
+    } else {
+      const int32_t eq = Find(line.content, kEquals, 0);
+      if (eq >= 0) {
+        line.key = Slice(line.content, 0, eq);
+        line.value = Slice(line.content, eq + 1, line.content.Length());
+      }
+      line.kind = LineRead::Kind::kIgnored;
+      if (line.key == kTitle) {
+        line.kind = LineRead::Kind::kTitle;
+        if (set_title) set_title(line.value);
+      } else if (current != nullptr && line.key == kName) {
+        line.kind = LineRead::Kind::kName;
+        current->name = line.value;
+      } else if (current != nullptr && line.key == kPath) {
+        line.kind = LineRead::Kind::kPath;
+        current->path = line.value;
+      } else if (current != nullptr && line.key == kParam) {
+        line.kind = LineRead::Kind::kParam;
+        current->param = ToInt(line.value);
+      }
+    }
+    line.record = current;
+    if (observe) observe(line);
+  }
+}
+
+void ac::Load(const SetTitle& set_title) {
+  // Binary mode: line ends reach the reader untranslated. A missing or
+  // unreadable file reads as no lines; a read error keeps what came before it.
+  std::ifstream file("command.ini", std::ios::binary | std::ios::ate);
+  std::string bytes;
+  if (file) {
+    const std::streamoff size = file.tellg();
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    file.seekg(0);
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+      bytes.append(chunk, static_cast<size_t>(file.gcount()));
+    }
+  }
+  file.close();
+  ReadCommands(bytes, commands, set_title);
+  Prune();
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,62 @@
+// Command records and the ordered catalogue that holds them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "text/text.h"
+
+namespace tarvelo {
+
+class System;
+
+// Receives the value of each "title" line of the command file.
+using SetTitle = std::function<void(const Text&)>;
+
+// One command: what the user types, the target it opens, how many arguments
+// the target takes.
+struct ac {
+  Text name;
+  Text path;
+  int32_t param = 0;
+
+  // Whether the typed text invokes this record: the name exactly, alone or
+  // followed by a space (only a space) and anything.
+  bool Matches(const Text& text) const;
+
+  // Substitutes the arguments of text into path, opens it and ends the
+  // program through system; never returns. Rewrites path on the way.
+  void Run(System& system, const Text& text);
+
+  // Reads "command.ini" from the current directory into `commands`, reports
+  // each "title" value to set_title, then prunes.
+  static void Load(const SetTitle& set_title);
+  // Drops every record of `commands` without a name or without a path.
+  static void Prune();
+};
+
+// Records in creation order; the catalogue owns them.
+class Catalogue {
+ public:
+  // A new record with the defaults, appended last.
+  ac& Create();
+  // The first record that the text invokes, or nullptr.
+  ac* FirstMatch(const Text& text) const;
+  // The first record whose name is longer than text and begins with it.
+  const ac* CompletionFor(const Text& text) const;
+  // Drops every record without a name or without a path, keeping the order.
+  void Prune();
+
+  size_t size() const { return records_.size(); }
+  const ac& operator[](size_t i) const { return *records_[i]; }
+
+ private:
+  std::vector<std::unique_ptr<ac>> records_;
+};
+
+// The program's one catalogue.
+extern Catalogue commands;
+
+}  // namespace tarvelo

@@ -1,0 +1,123 @@
+#include "launch/opener.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvelo {
+namespace {
+
+const Text kHttp = u"http:";
+const Text kHttps = u"https:";
+const Text kFile = u"file:";
+const Text kAnchor = u"#";
+const Text kSlash = u"/";
+const Text kBackslash = u"\\";
+const Text kDot = u".";
+const Text kDotDot = u"..";
+
+// "\" turned into "/", and a drive letter followed by anything but "/" given
+// that drive's root: "C:" is "C:/", "C:dir" is "C:/dir".
+Text Slashed(const Text& path) {
+  const Text p = Replace(path, kBackslash, kSlash);
+  if (p.Length() >= 2 && p[1] == ':' && (p.Length() == 2 || p[2] != '/')) {
+    return Slice(p, 0, 2) + kSlash + Slice(p, 2, p.Length());
+  }
+  return p;
+}
+
+// The length of the root at the front of p: "//", "/" or a drive root "X:/";
+// 0 when p is relative.
+int32_t RootLength(const Text& p) {
+  if (p.Length() >= 2 && p[0] == '/' && p[1] == '/') return 2;
+  if (p.Length() >= 1 && p[0] == '/') return 1;
+  if (p.Length() >= 3 && p[1] == ':' && p[2] == '/') return 3;
+  return 0;
+}
+
+// An absolute path being built: its root and the segments below it.
+struct Absolute {
+  Text root;
+  std::vector<Text> segments;
+  bool names_nothing = false;
+
+  // Works through the "/"-separated segments of rest.
+  void Walk(const Text& rest) {
+    for (int32_t from = 0; from <= rest.Length() && !names_nothing;) {
+      int32_t to = Find(rest, kSlash, from);
+      if (to < 0) to = rest.Length();
+      const Text segment = Slice(rest, from, to);
+      from = to + 1;
+      if (segment.Empty() || segment == kDot) continue;
+      if (segment == kDotDot) {
+        if (!segments.empty()) {
+          segments.pop_back();
+        } else if (root.Length() == 3) {
+          names_nothing = true;  // above a drive root
+        }  // above "/" or "//" stays there, as the system itself has it
+        continue;
+      }
+      segments.push_back(segment);
+    }
+  }
+
+  Text Joined() const {
+    std::u16string out(root.View());
+    for (size_t i = 0; i < segments.size(); ++i) {
+      if (i > 0) out += u'/';
+      out += segments[i].View();
+    }
+    return Text(out);
+  }
+};
+
+Absolute Split(const Text& p) {
+  const int32_t root = RootLength(p);
+  Absolute out{Slice(p, 0, root), {}, false};
+  out.Walk(Slice(p, root, p.Length()));
+  return out;
+}
+
+}  // namespace
+
+void OpenTarget(System& system, const Text& t) {
+  const Text scheme = Lower(Slice(t, 0, 5));
+  if (scheme == kHttp || scheme == kFile || Lower(Slice(t, 0, 6)) == kHttps) {
+    ShellOpen(system, t, TargetForm::kUri);
+    return;
+  }
+  const int32_t h = Find(t, kAnchor, 0);
+  const Text anchor = h >= 0 ? Slice(t, h, t.Length()) : Text();
+  const Text path = h >= 0 ? Slice(t, 0, h) : t;
+  const std::optional<Text> abs = MakeAbsolute(system, path);
+  if (abs && PathKind(system, *abs) != EntryKind::kNone) {
+    ShellOpen(system, kFile + *abs + anchor, TargetForm::kLocalPath);
+  } else {
+    ShellOpen(system, kHttp + path + anchor, TargetForm::kWebAddress);
+  }
+}
+
+std::optional<Text> MakeAbsolute(System& system, const Text& path) {
+  const Text p = path == kDot ? Text() : Slashed(path);
+  Absolute abs;
+  if (RootLength(p) > 0) {
+    abs = Split(p);
+  } else {
+    const Text cwd = Replace(FromNarrow(system.CurrentDirectory()), kBackslash, kSlash);
+    abs = Split(cwd);
+    abs.Walk(p);
+  }
+  if (abs.names_nothing) return std::nullopt;
+  return abs.Joined();
+}
+
+EntryKind PathKind(System& system, const Text& path) {
+  const std::string narrow = ToNarrow(Slashed(path));
+  if (narrow.find_first_of("<>") != std::string::npos) return EntryKind::kNone;
+  return system.Stat(narrow);
+}
+
+void ShellOpen(System& system, const Text& t, TargetForm form) {
+  system.ShellOpen(ToNarrow(t), form);
+}
+
+}  // namespace tarvelo

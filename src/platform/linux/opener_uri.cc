@@ -1,0 +1,56 @@
+#include "platform/linux/opener_uri.h"
+
+namespace tarvelo {
+namespace {
+
+bool Unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+std::string PercentEncoded(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(path.size());
+  for (const unsigned char c : path) {
+    if (Unreserved(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string XdgOpenArgument(const std::string& target, TargetForm form) {
+  switch (form) {
+    case TargetForm::kLocalPath: {
+      // The path cannot hold "#": the opener split the anchor off at the first one.
+      const std::string rest = target.substr(5);  // after "file:"
+      const size_t anchor = rest.find('#');
+      return "file://" + PercentEncoded(rest.substr(0, anchor)) +
+             (anchor == std::string::npos ? "" : rest.substr(anchor));
+    }
+    case TargetForm::kUri: {
+      std::string uri = target;
+      const size_t colon = uri.find(':');
+      for (size_t i = 0; i < colon; ++i) {
+        if (uri[i] >= 'A' && uri[i] <= 'Z') uri[i] = static_cast<char>(uri[i] + 32);
+      }
+      if (uri.compare(0, 5, "file:") == 0 && uri.size() > 5 && uri[5] == '/' &&
+          (uri.size() == 6 || uri[6] != '/')) {
+        uri.insert(5, "//");
+      }
+      return uri;
+    }
+    case TargetForm::kWebAddress:
+      break;
+  }
+  return target;
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,36 @@
+#include "ui/completion.h"
+
+#include <algorithm>
+
+#include "catalogue/record.h"
+
+namespace tarvelo {
+
+Text lastPrefix;
+
+std::string WidgetText(const Text& t) { return ToNarrow(Slice(t, 0, std::min(t.Length(), 4095))); }
+
+void TextChanged(TextField& field) {
+  Text t = FromNarrow(field.ReadText());
+  if (t.Empty()) return;
+  if (t == lastPrefix) {
+    t = Slice(t, 0, t.Length() - 1);
+    field.SetText(WidgetText(t));
+    lastPrefix = Text();
+  }
+  Complete(field, t);
+}
+
+void Complete(TextField& field, const Text& text) {
+  lastPrefix = Text();
+  if (text.Empty()) return;
+  const ac* r = commands.CompletionFor(text);
+  if (r == nullptr) return;
+  field.SetText(WidgetText(r->name));
+  SetSelection(field, r->name.Length(), text.Length());
+  lastPrefix = text;
+}
+
+void SetSelection(TextField& field, int32_t anchor, int32_t caret) { field.Select(anchor, caret); }
+
+}  // namespace tarvelo

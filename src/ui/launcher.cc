@@ -1,0 +1,48 @@
+#include "ui/launcher.h"
+
+#include "catalogue/record.h"
+#include "launch/run.h"
+#include "ui/completion.h"
+
+namespace tarvelo {
+
+Text ProgramFolder(const Text& exe_path) {
+  const Text p = Replace(exe_path, u"\\", u"/");
+  int32_t cut = -1;
+  for (int32_t i = Find(p, u"/", 0); i >= 0; i = Find(p, u"/", i + 1)) cut = i;
+  const bool at_root = cut == 0 || (cut == 2 && p[1] == ':');
+  return Slice(p, 0, at_root ? cut + 1 : cut);
+}
+
+void RunLauncher(System& system, Toolkit& toolkit) {
+  const int h = toolkit.PrimaryDisplayHeight();
+  toolkit.OpenWindow("Tarvelo", 10, h - 110, 280, 65);
+  toolkit.CreatePanel(0, 0, 280, 65);
+  TextField& field = toolkit.CreateTextField(10, 10, 255, 20);
+  toolkit.CreateButton(ButtonRole::kOk, 0, 0, 0, 0);
+  toolkit.CreateButton(ButtonRole::kCancel, 0, 0, 0, 0);
+  toolkit.FocusTextField();
+  commands = Catalogue();
+  ac::Load([&toolkit](const Text& title) { toolkit.SetTitle(WidgetText(title)); });
+
+  for (;;) {
+    const Event e = toolkit.WaitEvent();
+    if (e.kind == EventKind::kCloseRequest) system.EndProgram();
+    if (e.kind != EventKind::kAction) continue;
+    switch (e.source) {
+      case EventSource::kOkButton:
+        RunText(system, FromNarrow(field.ReadText()));
+        break;
+      case EventSource::kCancelButton:
+        system.EndProgram();
+        break;
+      case EventSource::kField:
+        TextChanged(field);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace tarvelo
