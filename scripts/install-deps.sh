@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  g++ cmake ninja-build make pkg-config libfltk1.3-dev libx11-dev
+  g++ cmake ninja-build make pkg-config python3 libfltk1.3-dev libx11-dev
   # unit tests
   libgtest-dev libgmock-dev googletest
   # end-to-end tests: X server, window manager, keys, window inspection, opener
