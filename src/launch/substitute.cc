@@ -44,10 +44,11 @@ Text Substitute(const Text& path_in, int32_t param, const Text& args_in) {
   const int64_t last = param;
   // Words 1 ... param - 1, one word per placeholder number.
   for (int64_t k = 1; k < last;) {
-    const auto next = NextPlaceholder(path, k, last - 1);
-    if (!next) break;
-    for (; k < *next && !args.Empty(); ++k) args = DropWord(args);
-    k = *next;
+    // Passes whose placeholder is absent only use up their word.
+    const int64_t next = NextPlaceholder(path, k, last - 1).value_or(last);
+    for (; k < next && !args.Empty(); ++k) args = DropWord(args);
+    if (next == last) break;
+    k = next;
     int32_t p = Find(args, kSpace, 0);
     if (p < 0) p = args.Length();
     const Text word = Slice(args, 0, p);

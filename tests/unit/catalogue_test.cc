@@ -1,1 +1,107 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/record.h"
+
+namespace tarvelo {
+namespace {
+
+// A catalogue of records with these names, each with a path.
+Catalogue Named(std::initializer_list<std::u16string_view> names) {
+  Catalogue c;
+  for (const auto n : names) {
+    ac& r = c.Create();
+    r.name = Text(n);
+    r.path = Text(u"p");
+  }
+  return c;
+}
+
+std::u16string NameOf(const ac* r) { return r == nullptr ? u"(none)" : std::u16string(r->name.View()); }
+
+TEST(CatalogueTest, Matches) {
+  static const struct {
+    std::u16string_view name, typed;
+    bool want;
+  } cases[] = {
+      {u"g", u"g", true},       {u"g", u"g cats", true}, {u"g", u"g  cats", true},
+      {u"g", u"gx", false},     {u"g", u"G", false},     {u"g", u"g\tcats", false},
+      {u"g", u" g", false},     {u"google", u"g", false}, {u"g", u"g ", true},
+      {u" g", u" g x", true},   {u" g", u"g", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+    ac r;
+    r.name = Text(c.name);
+    EXPECT_EQ(r.Matches(Text(c.typed)), c.want);
+  }
+}
+
+TEST(CatalogueTest, FirstMatchAndCompletionAnswerWithTheEarliestRecord) {
+  const Catalogue gg = Named({u"g", u"google"});
+  const Catalogue ggm = Named({u"google", u"gmail", u"g"});
+  const Catalogue twice = Named({u"x", u"x"});
+  static const struct {
+    const Catalogue* catalogue;
+    std::u16string_view typed;
+    std::u16string_view first_match, completion;
+  } cases[] = {
+      {&gg, u"google news", u"google", u"(none)"},
+      {&gg, u"g news", u"g", u"(none)"},
+      {&gg, u"go", u"(none)", u"google"},
+      {&gg, u"g", u"g", u"google"},
+      {&ggm, u"g", u"g", u"google"},
+      {&ggm, u"gm", u"(none)", u"gmail"},
+      {&ggm, u"google", u"google", u"(none)"},
+      {&ggm, u"G", u"(none)", u"(none)"},
+      {&twice, u"x", u"x", u"(none)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+    EXPECT_EQ(NameOf(c.catalogue->FirstMatch(Text(c.typed))), c.first_match);
+    EXPECT_EQ(NameOf(c.catalogue->CompletionFor(Text(c.typed))), c.completion);
+  }
+  EXPECT_EQ(twice.FirstMatch(Text(u"x")), &twice[0]);
+  EXPECT_EQ(Catalogue().FirstMatch(Text(u"x")), nullptr);
+  EXPECT_EQ(Catalogue().CompletionFor(Text(u"x")), nullptr);
+}
+
+TEST(CatalogueTest, PruneDropsIncompleteRecordsAndKeepsTheOrder) {
+  Catalogue c;
+  const struct {
+    std::u16string_view name, path;
+  } records[] = {{u"a", u"1"}, {u"", u"2"}, {u"", u""}, {u"b", u""}, {u"c", u"3"}, {u"", u"4"},
+                 {u"d", u"5"}};
+  for (const auto& r : records) {
+    ac& added = c.Create();
+    added.name = Text(r.name);
+    added.path = Text(r.path);
+  }
+  c.Prune();
+  std::vector<std::u16string> kept;
+  for (size_t i = 0; i < c.size(); ++i) kept.push_back(std::u16string(c[i].name.View()));
+  EXPECT_EQ(kept, (std::vector<std::u16string>{u"a", u"c", u"d"}));
+
+  Catalogue all_incomplete;
+  all_incomplete.Create();
+  all_incomplete.Create();
+  all_incomplete.Prune();
+  EXPECT_EQ(all_incomplete.size(), 0u);
+}
+
+TEST(CatalogueTest, CreateGivesDefaultsAndAppends) {
+  Catalogue c;
+  ac& first = c.Create();
+  first.name = Text(u"a");
+  ac& second = c.Create();
+  EXPECT_TRUE(second.name.Empty());
+  EXPECT_TRUE(second.path.Empty());
+  EXPECT_EQ(second.param, 0);
+  EXPECT_EQ(&c[0], &first);
+  EXPECT_EQ(&c[1], &second);
+}
+
+}  // namespace
+}  // namespace tarvelo

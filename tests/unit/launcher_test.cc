@@ -1,1 +1,178 @@
+#include "ui/launcher.h"
+
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/record.h"
+#include "fakes.h"
+#include "ui/completion.h"
+
+namespace tarvelo {
+namespace {
+
+using testing::FakeField;
+using testing::FakeSystem;
+using testing::ProgramEnded;
+
+// Thrown when the scripted events run out while the launcher still waits.
+struct StillWaiting {};
+
+// A toolkit that logs every call and hands out scripted events; each event
+// may first change the field, as the user's keys would.
+class FakeToolkit : public Toolkit {
+ public:
+  struct Scripted {
+    Event event;
+    std::string field_text;  // the field's text when the event is taken
+  };
+  std::vector<std::string> log;
+  std::deque<Scripted> events;
+  FakeField field;
+
+  int PrimaryDisplayHeight() override {
+    log.push_back("height");
+    return 768;
+  }
+  void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
+    log.push_back("window " + std::string(title) + " " + std::to_string(x) + "," +
+                  std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  void CreatePanel(int x, int y, int w, int h) override {
+    log.push_back("panel " + std::to_string(x) + "," + std::to_string(y) + " " +
+                  std::to_string(w) + "x" + std::to_string(h));
+  }
+  TextField& CreateTextField(int x, int y, int w, int h) override {
+    log.push_back("field " + std::to_string(x) + "," + std::to_string(y) + " " +
+                  std::to_string(w) + "x" + std::to_string(h));
+    return field;
+  }
+  void CreateButton(ButtonRole role, int x, int y, int w, int h) override {
+    log.push_back(std::string(role == ButtonRole::kOk ? "ok " : "cancel ") + std::to_string(x) +
+                  "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  void FocusTextField() override { log.push_back("focus"); }
+  void SetTitle(std::string_view title) override { log.push_back("title " + std::string(title)); }
+  Event WaitEvent() override {
+    log.push_back("wait");
+    if (events.empty()) throw StillWaiting{};
+    Scripted next = events.front();
+    events.pop_front();
+    if (next.field_text != field.text) field.text = next.field_text;
+    return next.event;
+  }
+};
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tarvelo-launcher-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    std::ofstream("command.ini", std::ios::binary)
+        << "title=One\n[NEW]\nname=google\npath=https://google.com/?q=$$1\nparam=1\ntitle=Two\n";
+    lastPrefix = Text();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+    commands = Catalogue();
+    lastPrefix = Text();
+  }
+
+  static FakeToolkit::Scripted Action(EventSource source, std::string text) {
+    return {{EventKind::kAction, source}, std::move(text)};
+  }
+
+  std::filesystem::path old_, dir_;
+  FakeSystem system_;
+  FakeToolkit toolkit_;
+};
+
+TEST_F(LauncherTest, StartsUpInOrderAndReadsTheFileAfterTheWindowExists) {
+  EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);
+  EXPECT_EQ(toolkit_.log, (std::vector<std::string>{
+                              "height", "window Tarvelo 10,658 280x65", "panel 0,0 280x65",
+                              "field 10,10 255x20", "ok 0,0 0x0", "cancel 0,0 0x0", "focus",
+                              "title One", "title Two", "wait"}));
+  EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(LauncherTest, EnterRunsTheFieldsWholeText) {
+  toolkit_.events = {Action(EventSource::kField, "g"),
+                     Action(EventSource::kOkButton, "google cats")};
+  EXPECT_THROW(RunLauncher(system_, toolkit_), ProgramEnded);
+  ASSERT_EQ(system_.opened.size(), 1u);
+  EXPECT_EQ(system_.opened[0].target, "https://google.com/?q=cats");
+}
+
+TEST_F(LauncherTest, TypingCompletesAndEnterAcceptsTheCompletion) {
+  toolkit_.events = {Action(EventSource::kField, "g")};
+  EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);
+  EXPECT_EQ(toolkit_.field.text, "google");
+  EXPECT_EQ(toolkit_.field.Selected(), "oogle");
+
+  toolkit_.events = {Action(EventSource::kOkButton, "google")};
+  EXPECT_THROW(RunLauncher(system_, toolkit_), ProgramEnded);
+  EXPECT_EQ(system_.opened.at(0).target, "https://google.com/?q=");
+}
+
+TEST_F(LauncherTest, EnterOnTheEmptyFieldGoesBackToWaiting) {
+  toolkit_.events = {Action(EventSource::kOkButton, "")};
+  EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);
+  EXPECT_EQ(system_.ended, 0);
+  EXPECT_EQ(std::count(toolkit_.log.begin(), toolkit_.log.end(), "wait"), 2);
+}
+
+TEST_F(LauncherTest, WaysToEndWithoutOpening) {
+  static const struct {
+    const char* what;
+    FakeToolkit::Scripted event;
+  } cases[] = {
+      {"close request", {{EventKind::kCloseRequest, EventSource::kWindow}, "google"}},
+      {"Escape", {{EventKind::kAction, EventSource::kCancelButton}, "google"}},
+      {"Enter on an unknown name", {{EventKind::kAction, EventSource::kOkButton}, "nothing"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSystem system;
+    FakeToolkit toolkit;
+    toolkit.events = {c.event};
+    EXPECT_THROW(RunLauncher(system, toolkit), ProgramEnded);
+    EXPECT_EQ(system.ended, 1);
+    EXPECT_TRUE(system.opened.empty());
+  }
+}
+
+TEST_F(LauncherTest, OtherEventsAreIgnored) {
+  toolkit_.events = {{{EventKind::kOther, EventSource::kField}, "g"},
+                     {{EventKind::kAction, EventSource::kOther}, "g"},
+                     {{EventKind::kOther, EventSource::kWindow}, "g"}};
+  EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);
+  EXPECT_EQ(toolkit_.field.text, "g");
+  EXPECT_EQ(system_.ended, 0);
+}
+
+TEST(ProgramFolderTest, Cases) {
+  static const struct {
+    std::u16string_view exe, want;
+  } cases[] = {
+      {u"C:\\Tools\\tarvelo.exe", u"C:/Tools"}, {u"C:\\tarvelo.exe", u"C:/"},
+      {u"/usr/local/bin/tarvelo", u"/usr/local/bin"}, {u"/tarvelo", u"/"},
+      {u"\\\\srv\\share\\t.exe", u"//srv/share"}, {u"tarvelo", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToNarrow(Text(c.exe)));
+    EXPECT_EQ(std::u16string(ProgramFolder(Text(c.exe)).View()), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo

@@ -1,1 +1,175 @@
+#include "launch/opener.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fakes.h"
+
+namespace tarvelo {
+namespace {
+
+using testing::FakeSystem;
+
+FakeSystem::Opened OpenWith(FakeSystem& system, std::u16string_view target) {
+  const size_t before = system.opened.size();
+  OpenTarget(system, Text(target));
+  EXPECT_EQ(system.opened.size(), before + 1);
+  return system.opened.empty() ? FakeSystem::Opened{"(nothing)", TargetForm::kUri}
+                               : system.opened.back();
+}
+
+TEST(OpenerTest, Forms) {
+  static const struct {
+    const char* what;
+    std::u16string_view target;
+    std::string want;
+    TargetForm form;
+  } cases[] = {
+      {"http passes", u"http://example.com/a", "http://example.com/a", TargetForm::kUri},
+      {"scheme in capitals keeps its case", u"HTTP://X.com", "HTTP://X.com", TargetForm::kUri},
+      {"file scheme passes", u"FiLe:/etc/hosts", "FiLe:/etc/hosts", TargetForm::kUri},
+      {"https passes", u"https://example.com/?q=a b", "https://example.com/?q=a b",
+       TargetForm::kUri},
+      {"https in capitals", u"HTTPS://X", "HTTPS://X", TargetForm::kUri},
+      {"other schemes get http", u"ftp://x", "http:ftp://x", TargetForm::kWebAddress},
+      {"bare address", u"www.example.com/a b", "http:www.example.com/a b",
+       TargetForm::kWebAddress},
+      {"short target has no scheme", u"htt", "http:htt", TargetForm::kWebAddress},
+      {"relative file", u"readme.txt", "file:/home/u/launcher/readme.txt", TargetForm::kLocalPath},
+      {"folder with a trailing backslash", u"C:\\Windows\\", "file:C:/Windows",
+       TargetForm::kLocalPath},
+      {"missing file keeps its spelling", u"C:\\nothing\\x.txt", "http:C:\\nothing\\x.txt",
+       TargetForm::kWebAddress},
+      {"anchor kept, tested without", u"C:\\docs\\guide.html#setup",
+       "file:C:/docs/guide.html#setup", TargetForm::kLocalPath},
+      {"first # starts the anchor", u"C:/docs#1/x", "http:C:/docs#1/x", TargetForm::kWebAddress},
+      {"empty target is the working directory", u"", "file:/home/u/launcher",
+       TargetForm::kLocalPath},
+      {"dot is the working directory", u".", "file:/home/u/launcher", TargetForm::kLocalPath},
+      {"dot dot is its parent", u"..", "file:/home/u", TargetForm::kLocalPath},
+      {"drive alone", u"C:", "file:C:/", TargetForm::kLocalPath},
+      {"drive-relative", u"C:dir", "file:C:/dir", TargetForm::kLocalPath},
+      {"network path", u"\\\\server\\share\\file", "file://server/share/file",
+       TargetForm::kLocalPath},
+      {"above a drive root names nothing", u"C:/../dir", "http:C:/../dir",
+       TargetForm::kWebAddress},
+      {"angle brackets name nothing", u"<readme.txt>", "http:<readme.txt>",
+       TargetForm::kWebAddress},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSystem system;
+    system.entries = {{"/home/u/launcher/readme.txt", EntryKind::kFile},
+                      {"/home/u/launcher", EntryKind::kFolder},
+                      {"/home/u", EntryKind::kFolder},
+                      {"C:/Windows", EntryKind::kFolder},
+                      {"C:/docs/guide.html", EntryKind::kFile},
+                      {"C:/", EntryKind::kFolder},
+                      {"C:/dir", EntryKind::kFolder},
+                      {"//server/share/file", EntryKind::kFile},
+                      {"/home/u/launcher/<readme.txt>", EntryKind::kFile}};
+    const auto opened = OpenWith(system, c.target);
+    EXPECT_EQ(opened.target, c.want);
+    EXPECT_EQ(opened.form, c.form);
+  }
+}
+
+TEST(OpenerTest, NamesWithAngleBracketsAreNotAskedAbout) {
+  FakeSystem system;
+  OpenWith(system, u"a<b");
+  OpenWith(system, u"a>b");
+  EXPECT_TRUE(system.stat_calls.empty());
+}
+
+TEST(OpenerTest, CharactersAboveByteRangeReachTheSystemAsTheirLowByte) {
+  FakeSystem system;
+  OpenWith(system, u"\u20ac");
+  ASSERT_EQ(system.stat_calls.size(), 1u);
+  EXPECT_EQ(system.stat_calls[0], "/home/u/launcher/\xAC");
+  EXPECT_EQ(system.opened[0].target, "http:\xAC");
+}
+
+TEST(OpenerTest, MakeAbsolute) {
+  static const struct {
+    std::string cwd;
+    std::u16string_view path;
+    std::u16string_view want;  // u"(nothing)" when the path names nothing
+  } cases[] = {
+      {"/home/u", u"a//./b/", u"/home/u/a/b"},
+      {"/home/u", u"../../..", u"/"},
+      {"/home/u", u"/a/../../b", u"/b"},
+      {"/", u"x", u"/x"},
+      {"/", u"", u"/"},
+      {"C:\\Users\\x", u"y\\z", u"C:/Users/x/y/z"},
+      {"C:\\", u"", u"C:/"},
+      {"C:\\", u"..", u"(nothing)"},
+      {"C:\\a", u"..", u"C:/"},
+      {"C:/a", u"D:", u"D:/"},
+      {"C:/a", u"d:x/../y", u"d:/y"},
+      {"C:/a", u"//srv/share/../x", u"//srv/x"},
+      {"C:/a", u"\\\\srv", u"//srv"},
+      {"C:/a", u"./", u"C:/a"},
+      {"/w", u"a:b", u"a:/b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cwd + " + " + ToNarrow(Text(c.path)));
+    FakeSystem system;
+    system.cwd = c.cwd;
+    const auto abs = MakeAbsolute(system, Text(c.path));
+    EXPECT_EQ(abs ? std::u16string(abs->View()) : u"(nothing)", c.want);
+  }
+}
+
+// The same rules against real files and folders.
+class OpenerFilesTest : public ::testing::Test {
+ protected:
+  class FileSystem : public FakeSystem {
+   public:
+    EntryKind Stat(const std::string& path) override {
+      std::error_code error;
+      const auto status = std::filesystem::status(path, error);
+      if (error) return EntryKind::kNone;
+      if (std::filesystem::is_regular_file(status)) return EntryKind::kFile;
+      if (std::filesystem::is_directory(status)) return EntryKind::kFolder;
+      return EntryKind::kNone;
+    }
+  };
+
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tarvelo-opener-" + std::string(::testing::UnitTest::GetInstance()
+                                                ->current_test_info()
+                                                ->name()));
+    std::filesystem::create_directories(dir_ / "sub folder");
+    std::ofstream(dir_ / "guide.html") << "x";
+    system_.cwd = (dir_ / "sub folder").generic_string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Opened(std::u16string_view target) {
+    system_.opened.clear();
+    OpenTarget(system_, Text(target));
+    return system_.opened.at(0).target;
+  }
+
+  std::filesystem::path dir_;
+  FileSystem system_;
+};
+
+TEST_F(OpenerFilesTest, RealEntries) {
+  const std::string root = dir_.generic_string();
+  EXPECT_EQ(Opened(u"../guide.html"), "file:" + root + "/guide.html");
+  EXPECT_EQ(Opened(u"..\\guide.html#part"), "file:" + root + "/guide.html#part");
+  EXPECT_EQ(Opened(u"..\\sub folder\\"), "file:" + root + "/sub folder");
+  EXPECT_EQ(Opened(u""), "file:" + root + "/sub folder");
+  EXPECT_EQ(Opened(u"."), "file:" + root + "/sub folder");
+  EXPECT_EQ(Opened(u".."), "file:" + root);
+  EXPECT_EQ(Opened(u"../missing.txt"), "http:../missing.txt");
+  EXPECT_EQ(Opened(u"../<guide.html"), "http:../<guide.html");
+}
+
+}  // namespace
+}  // namespace tarvelo

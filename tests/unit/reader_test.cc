@@ -1,1 +1,168 @@
+#include "catalogue/reader.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarvelo {
+namespace {
+
+// The catalogue a command file gives, after pruning, as "name|path|param"
+// lines, and the titles it reported.
+struct Loaded {
+  std::vector<std::string> records;
+  std::vector<std::string> titles;
+};
+
+std::string Narrow(const Text& t) { return ToNarrow(t); }
+
+Loaded Read(std::string_view bytes) {
+  Catalogue c;
+  Loaded out;
+  ReadCommands(bytes, c, [&](const Text& title) { out.titles.push_back(Narrow(title)); });
+  c.Prune();
+  for (size_t i = 0; i < c.size(); ++i) {
+    out.records.push_back(Narrow(c[i].name) + "|" + Narrow(c[i].path) + "|" +
+                          std::to_string(c[i].param));
+  }
+  return out;
+}
+
+using Records = std::vector<std::string>;
+
+TEST(ReaderTest, WorkedExample) {
+  const Loaded got = Read(
+      "/* my launcher commands\n"
+      "title=Launcher\n"
+      "\n"
+      "[NEW]\n"
+      "name=notes\n"
+      "path=C:/Docs/notes.txt\n"
+      "[new] /* a second command\n"
+      "name = memo\n"
+      "Name=memo\n"
+      "param=2\n"
+      "[NEW]\n"
+      "name=list\n"
+      "path=C:/Docs/list.txt\n");
+  EXPECT_EQ(got.records, (Records{"notes|C:/Docs/notes.txt|0", "list|C:/Docs/list.txt|0"}));
+  EXPECT_EQ(got.titles, (std::vector<std::string>{"Launcher"}));
+}
+
+TEST(ReaderTest, Files) {
+  static const struct {
+    const char* what;
+    std::string_view bytes;
+    Records want;
+  } cases[] = {
+      {"CR LF line ends", "[NEW]\r\nname=a\r\npath=b\r\n", {"a|b|0"}},
+      {"CR inside a line is dropped", "[NEW]\nna\rme=a\npath=b\r\rc\n", {"a|bc|0"}},
+      {"NUL splits a line", std::string_view("[NEW]\0name=a\npath=b\0param=3", 27), {"a|b|3"}},
+      {"last line without terminator", "[NEW]\nname=a\npath=b", {"a|b|0"}},
+      {"empty file", "", {}},
+      {"comments and blanks only", "/* x\n\n   \t\n/* y", {}},
+      {"no marker", "name=a\npath=b\n", {}},
+      {"marker in mixed case", "[nEw]\nname=a\npath=b", {"a|b|0"}},
+      {"marker with inner spaces opens none", "[NEW]\nname=a\npath=b\n[ NEW ]\nname=c", {"c|b|0"}},
+      {"marker with text after it opens none", "[NEW]\nname=a\npath=b\n[NEW] x\nname=c", {"c|b|0"}},
+      {"whole line trimmed", "  \t[NEW] \t\n\tname=a  \n path=b\t", {"a|b|0"}},
+      {"value keeps leading spaces", "[NEW]\nname=  a\npath=b", {"  a|b|0"}},
+      {"comment cuts a value", "[NEW]\nname=a\npath=/home/u/*.txt", {"a|/home/u|0"}},
+      {"value may hold =", "[NEW]\nname=a\npath=x?q=1&r=2", {"a|x?q=1&r=2|0"}},
+      {"param minus one", "[NEW]\nname=a\npath=b\nparam=-1", {"a|b|-1"}},
+      {"param not a number", "[NEW]\nname=a\npath=b\nparam=many", {"a|b|0"}},
+      {"param number then text", "[NEW]\nname=a\npath=b\nparam=3 words", {"a|b|3"}},
+      {"last name wins", "[NEW]\nname=a\nname=z\npath=b", {"z|b|0"}},
+      {"marker with no keys is pruned", "[NEW]\n[NEW]\nname=a\npath=b", {"a|b|0"}},
+      {"no path is pruned", "[NEW]\nname=a\n[NEW]\nname=c\npath=d", {"c|d|0"}},
+      {"empty path is pruned", "[NEW]\nname=a\npath=\n", {}},
+      {"keys before the first marker alter nothing",
+       "name=x\npath=y\nparam=5\n[NEW]\nname=a\npath=b", {"a|b|0"}},
+      {"keys are case-sensitive and whole", "[NEW]\nNAME=x\nname =y\nnamex=z\nname=a\npath=b",
+       {"a|b|0"}},
+      {"line without = or starting with =", "[NEW]\nname\n=name\nname=a\npath=b", {"a|b|0"}},
+      {"byte-order mark hides the marker", "\xEF\xBB\xBF[NEW]\nname=a\npath=b", {}},
+      {"lines of only CR", "\r\r\r\n\r", {}},
+      {"bytes become characters one to one", "[NEW]\nname=caf\xC3\xA9\npath=\xFF",
+       {"caf\xC3\xA9|\xFF|0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Read(c.bytes).records, c.want);
+  }
+}
+
+TEST(ReaderTest, TitleLines) {
+  static const struct {
+    const char* what;
+    std::string_view bytes;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"each title line, in order", "title=A\n[NEW]\ntitle=B", {"A", "B"}},
+      {"in a file without records", "/* none\ntitle=Only", {"Only"}},
+      {"empty value", "title=", {""}},
+      {"not title with a space", "title =A\nTitle=B", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Read(c.bytes).titles, c.want);
+  }
+}
+
+TEST(ReaderTest, ObserverSeesEveryLine) {
+  Catalogue c;
+  std::vector<LineRead> lines;
+  ReadCommands("x\n[NEW] /* c\nname=a\r\n\n", c, nullptr,
+               [&](const LineRead& line) { lines.push_back(line); });
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].kind, LineRead::Kind::kIgnored);
+  EXPECT_EQ(lines[0].record, nullptr);
+  EXPECT_EQ(lines[1].kind, LineRead::Kind::kMarker);
+  EXPECT_TRUE(lines[1].comment_cut);
+  EXPECT_EQ(lines[2].kind, LineRead::Kind::kName);
+  EXPECT_EQ(lines[2].number, 3);
+  EXPECT_EQ(lines[2].record, &c[0]);
+  EXPECT_EQ(lines[3].kind, LineRead::Kind::kBlank);
+}
+
+// Load reads "command.ini" from the current directory.
+class LoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tarvelo-load-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    commands = Catalogue();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+    commands = Catalogue();
+  }
+  std::filesystem::path old_, dir_;
+};
+
+TEST_F(LoadTest, ReadsTheFileInBinaryAndPrunes) {
+  std::ofstream("command.ini", std::ios::binary) << "title=T\r\n[NEW]\r\nname=a\r\npath=b\r\n[NEW]\r\n";
+  std::vector<std::string> titles;
+  ac::Load([&](const Text& t) { titles.push_back(ToNarrow(t)); });
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(ToNarrow(commands[0].path), "b");
+  EXPECT_EQ(titles, (std::vector<std::string>{"T"}));
+}
+
+TEST_F(LoadTest, MissingFileGivesAnEmptyCatalogue) {
+  int titles = 0;
+  ac::Load([&](const Text&) { ++titles; });
+  EXPECT_EQ(commands.size(), 0u);
+  EXPECT_EQ(titles, 0);
+}
+
+}  // namespace
+}  // namespace tarvelo

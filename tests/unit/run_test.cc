@@ -1,1 +1,95 @@
+#include "launch/run.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/record.h"
+#include "fakes.h"
+
+namespace tarvelo {
+namespace {
+
+using testing::FakeSystem;
+using testing::ProgramEnded;
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { commands = Catalogue(); }
+  void TearDown() override { commands = Catalogue(); }
+
+  ac& Add(std::u16string_view name, std::u16string_view path, int32_t param = 0) {
+    ac& r = commands.Create();
+    r.name = Text(name);
+    r.path = Text(path);
+    r.param = param;
+    return r;
+  }
+
+  // Runs text and returns what was opened; fails unless the program ended.
+  std::vector<std::string> Opened(std::u16string_view text) {
+    FakeSystem system;
+    EXPECT_THROW(RunText(system, Text(text)), ProgramEnded);
+    EXPECT_EQ(system.ended, 1);
+    std::vector<std::string> out;
+    for (const auto& o : system.opened) out.push_back(o.target);
+    return out;
+  }
+};
+
+TEST_F(RunTest, WorkedExamples) {
+  static const struct {
+    std::u16string_view name, path;
+    int32_t param;
+    std::u16string_view typed;
+    std::string want;
+  } cases[] = {
+      {u"n", u"C:/notes/$$1.txt", 1, u"n shopping list", "http:C:/notes/shopping list.txt"},
+      {u"d", u"D:/$$1/$$2", 2, u"d music jazz blues", "http:D:/music/jazz blues"},
+      {u"d", u"D:/$$1/$$2", 2, u"d music", "http:D:/music/"},
+      {u"d", u"D:/$$1/$$2", 2, u"d", "http:D://"},
+      {u"d", u"D:/$$1/$$2", 2, u"d  music", "http:D://music"},
+      {u"d", u"D:/$$1/$$2", 0, u"d music jazz", "http:D:/$$1/$$2"},
+      {u"n", u"C:/notes/index.txt", 1, u"n anything at all", "http:C:/notes/index.txt"},
+      {u"g", u"https://www.google.com/search?q=$$1", 1, u"g cats and dogs",
+       "https://www.google.com/search?q=cats and dogs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    commands = Catalogue();
+    Add(c.name, c.path, c.param);
+    EXPECT_EQ(Opened(c.typed), std::vector<std::string>{c.want});
+  }
+}
+
+TEST_F(RunTest, RewritesThePathOfTheRecordItRuns) {
+  ac& r = Add(u"n", u"x/$$1", 1);
+  Opened(u"n y");
+  EXPECT_EQ(std::u16string(r.path.View()), u"x/y");
+}
+
+TEST_F(RunTest, TheEarliestMatchingRecordRuns) {
+  Add(u"g", u"first");
+  Add(u"g x", u"second");
+  Add(u"g", u"third");
+  EXPECT_EQ(Opened(u"g x y"), std::vector<std::string>{"http:first"});
+}
+
+TEST_F(RunTest, TextNamingNoCommandEndsWithoutOpening) {
+  Add(u"google", u"https://google.com");
+  for (const auto* typed : {u"Google", u" google", u"googlex", u"x"}) {
+    SCOPED_TRACE(std::string(ToNarrow(Text(typed))));
+    EXPECT_TRUE(Opened(typed).empty());
+  }
+}
+
+TEST_F(RunTest, EmptyTextReturnsWithoutEnding) {
+  Add(u"g", u"x");
+  FakeSystem system;
+  RunText(system, Text());
+  EXPECT_EQ(system.ended, 0);
+  EXPECT_TRUE(system.opened.empty());
+}
+
+}  // namespace
+}  // namespace tarvelo

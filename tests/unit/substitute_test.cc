@@ -1,1 +1,52 @@
+#include "launch/substitute.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace tarvelo {
+namespace {
+
+TEST(SubstituteTest, Cases) {
+  static const struct {
+    const char* what;
+    std::u16string_view path;
+    int32_t param;
+    std::u16string_view args, want;
+  } cases[] = {
+      {"one parameter takes everything", u"C:/notes/$$1.txt", 1, u"shopping list",
+       u"C:/notes/shopping list.txt"},
+      {"last parameter takes the rest", u"D:/$$1/$$2", 2, u"music jazz blues", u"D:/music/jazz blues"},
+      {"missing word removed", u"D:/$$1/$$2", 2, u"music", u"D:/music/"},
+      {"no arguments", u"D:/$$1/$$2", 2, u"", u"D://"},
+      {"leading space gives an empty first word", u"D:/$$1/$$2", 2, u" music", u"D://music"},
+      {"param 0 substitutes nothing", u"D:/$$1/$$2", 0, u"music jazz", u"D:/$$1/$$2"},
+      {"negative param substitutes nothing", u"D:/$$1", -3, u"x", u"D:/$$1"},
+      {"path without placeholders", u"C:/notes/index.txt", 1, u"anything at all",
+       u"C:/notes/index.txt"},
+      {"inner and trailing spaces kept for the last", u"<$$1>", 1, u"a  b  ", u"<a  b  >"},
+      {"two spaces give an empty middle word", u"$$1|$$2|$$3", 3, u"a  b c", u"a||b c"},
+      {"placeholder several times", u"$$1-$$1", 1, u"x", u"x-x"},
+      {"$$1 eats the start of $$10", u"$$1 $$10", 1, u"w", u"w w0"},
+      {"above param untouched", u"$$1 $$3", 2, u"a b", u"a $$3"},
+      {"$$0 and leading zeros untouched", u"$$0 $$01 $$1", 1, u"a", u"$$0 $$01 a"},
+      {"typed placeholder substituted later", u"[$$1]", 2, u"$$2 z", u"[z]"},
+      {"typed placeholder removed when no word", u"[$$1]", 2, u"$$2", u"[]"},
+      {"only placeholder becomes empty", u"$$1", 1, u"", u""},
+      {"ten parameters: $$10 receives word 1 and 0", u"$$10", 10, u"a b c d e f g h i j",
+       u"a0"},
+      {"eleven words for ten", u"$$1 $$9 $$10", 10, u"1 2 3 4 5 6 7 8 9 10 11", u"1 9 10"},
+      {"huge param without placeholders", u"/x/$$2", INT32_MAX, u"a b", u"/x/b"},
+      {"$$2 eats the start of a long number", u"$$2147483647", INT32_MAX, u"a b", u"b147483647"},
+      {"rest to the third", u"$$3", 3, u"a b c d", u"c d"},
+      {"min param", u"$$1", INT32_MIN, u"a", u"$$1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(std::u16string(Substitute(Text(c.path), c.param, Text(c.args)).View()), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo

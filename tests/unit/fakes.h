@@ -1,0 +1,97 @@
+// Stand-ins for the platform, for tests of the core.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tarvelo::testing {
+
+// Thrown by FakeSystem::EndProgram, so that a test can watch the program end.
+struct ProgramEnded {};
+
+// A system with a working directory and entries of its own, which records
+// what it was asked to open.
+class FakeSystem : public System {
+ public:
+  struct Opened {
+    std::string target;
+    TargetForm form;
+  };
+
+  std::string cwd = "/home/u/launcher";
+  std::map<std::string, EntryKind> entries;  // by the exact path asked
+  std::vector<std::string> stat_calls;
+  std::vector<Opened> opened;
+  int ended = 0;
+
+  std::string CurrentDirectory() override { return cwd; }
+  void ChangeDirectory(const std::string& path) override { cwd = path; }
+  std::string ExecutablePath() override { return cwd + "/tarvelo"; }
+  EntryKind Stat(const std::string& path) override {
+    stat_calls.push_back(path);
+    const auto it = entries.find(path);
+    return it == entries.end() ? EntryKind::kNone : it->second;
+  }
+  void ShellOpen(const std::string& target, TargetForm form) override {
+    opened.push_back({target, form});
+  }
+  [[noreturn]] void EndProgram() override {
+    ++ended;
+    throw ProgramEnded{};
+  }
+};
+
+// A text field that behaves like a single-line input: text, selection, caret.
+class FakeField : public TextField {
+ public:
+  std::string text;
+  int32_t anchor = 0;
+  int32_t caret = 0;
+  int set_text_calls = 0;
+
+  std::string ReadText() override { return text; }
+  void SetText(std::string_view t) override {
+    text = std::string(t);
+    anchor = caret = static_cast<int32_t>(text.size());
+    ++set_text_calls;
+  }
+  void Select(int32_t a, int32_t c) override {
+    anchor = a;
+    caret = c;
+  }
+
+  // What the user's editing does: typing replaces the selection, Backspace
+  // removes the selection or the character before the caret.
+  void Type(std::string_view chars) {
+    RemoveSelection();
+    text.insert(static_cast<size_t>(caret), chars);
+    caret += static_cast<int32_t>(chars.size());
+    anchor = caret;
+  }
+  void Backspace() {
+    if (anchor != caret) {
+      RemoveSelection();
+    } else if (caret > 0) {
+      text.erase(static_cast<size_t>(--caret), 1);
+      anchor = caret;
+    }
+  }
+  std::string Selected() const {
+    const auto [from, to] = std::minmax(anchor, caret);
+    return text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  }
+
+ private:
+  void RemoveSelection() {
+    const auto [from, to] = std::minmax(anchor, caret);
+    text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    anchor = caret = from;
+  }
+};
+
+}  // namespace tarvelo::testing
