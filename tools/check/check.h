@@ -1,0 +1,35 @@
+// What the launcher silently makes of a command file, as findings by line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/reader.h"
+
+namespace tarvelo::check {
+
+struct Finding {
+  int32_t line = 0;  // 1 for the first line
+  std::string message;
+};
+
+struct CheckResult {
+  std::vector<Finding> findings;  // by line; on one line in the order found
+  int32_t records_loaded = 0;     // what the launcher keeps after pruning
+  int32_t lines_passed_over = 0;
+  int32_t records_pruned = 0;
+};
+
+// Why the launcher passes over a line: none for a line it uses or a blank one.
+std::optional<std::string> PassedOverReason(const LineRead& line);
+
+// Reads bytes with the launcher's own reader and reports: lines passed over
+// and why, values cut by a comment, records that pruning drops, names that an
+// earlier record always answers first or that begin with white space, paths
+// whose placeholders do not fit param, and a UTF-8 byte-order mark.
+CheckResult CheckCommandFile(std::string_view bytes);
+
+}  // namespace tarvelo::check

@@ -1,0 +1,45 @@
+#include "dry_run.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "catalogue/reader.h"
+#include "catalogue/record.h"
+#include "launch/run.h"
+#include "quote.h"
+#include "report.h"
+
+namespace tarvelo::check {
+
+void DryRunSystem::ShellOpen(const std::string& target, TargetForm) {
+  out_ << "opens: " << target << '\n';
+  opened_ = true;
+}
+
+void DryRunSystem::EndProgram() {
+  if (!opened_) out_ << "nothing would be opened: " << why_nothing_ << '\n';
+  out_.flush();
+  std::exit(opened_ ? 0 : 1);
+}
+
+void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
+             const Text& text, bool colour, std::ostream& out) {
+  std::map<const ac*, int32_t> marker_line;
+  commands = Catalogue();
+  ReadCommands(bytes, commands, nullptr, [&](const LineRead& line) {
+    if (line.kind == LineRead::Kind::kMarker) marker_line[line.record] = line.number;
+  });
+  commands.Prune();
+
+  if (const ac* r = commands.FirstMatch(text)) {
+    out << FindingLine(file, marker_line[r],
+                       "text " + Quoted(text) + " invokes the command " + Quoted(r->name), colour)
+        << '\n';
+  }
+  system.SetWhyNothing("no command is named by " + Quoted(text));
+  RunText(system, text);
+  system.SetWhyNothing("the text is empty, and Enter on it leaves the launcher open");
+  system.EndProgram();
+}
+
+}  // namespace tarvelo::check

@@ -1,0 +1,49 @@
+// Running a typed text the way Enter does, with nothing opened.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "text/text.h"
+
+namespace tarvelo::check {
+
+// A System that opens nothing. It works in the given folder (where the
+// launcher beside the command file works), asks the real system what paths
+// name, prints the open request as "opens: TARGET" with the target exactly as
+// the desktop would get it, and at the end of the program says why nothing
+// was opened if nothing was, then exits: 0 when a target was opened, 1 when
+// none was.
+class DryRunSystem final : public System {
+ public:
+  DryRunSystem(System& real, std::string folder, std::ostream& out)
+      : real_(real), folder_(std::move(folder)), out_(out) {}
+
+  // What EndProgram prints when nothing was opened.
+  void SetWhyNothing(std::string why) { why_nothing_ = std::move(why); }
+
+  std::string CurrentDirectory() override { return folder_; }
+  void ChangeDirectory(const std::string&) override {}
+  std::string ExecutablePath() override { return real_.ExecutablePath(); }
+  EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
+  void ShellOpen(const std::string& target, TargetForm form) override;
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  System& real_;
+  std::string folder_;
+  std::ostream& out_;
+  std::string why_nothing_;
+  bool opened_ = false;
+};
+
+// Loads the command file bytes into `commands` as the launcher does (pruned),
+// prints which command text invokes, as "FILE:LINE: ..." with the line of its
+// marker, and runs text through the launcher's RunText on system. Never
+// returns: the program ends as system's EndProgram ends it.
+[[noreturn]] void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
+                          const Text& text, bool colour, std::ostream& out);
+
+}  // namespace tarvelo::check

@@ -1,0 +1,111 @@
+// tarvelo-check: explains a command file, or shows what a typed text opens.
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "check.h"
+#include "command_file.h"
+#include "dry_run.h"
+#include "platform/platform.h"
+#include "report.h"
+#include "terminal.h"
+
+namespace {
+
+constexpr std::string_view kHelp =
+    R"(Usage: tarvelo-check [FILE]
+       tarvelo-check [FILE] --try TEXT
+
+Explains what the Tarvelo launcher makes of the command file FILE (default:
+command.ini in the current folder). It never opens anything.
+
+Without --try, it prints one line "FILE:LINE: message" for each thing the
+launcher does without a word: lines it passes over and why, values cut by a
+"/*" comment, records dropped for want of a name or a path, names that an
+earlier command always answers first, names that begin with white space,
+placeholders that do not fit "param", and a UTF-8 byte-order mark. A summary
+follows. Exit status: 0 when nothing was reported, 1 when something was, 2
+when FILE cannot be read.
+
+With --try TEXT, it prints which command TEXT invokes (its name and the line
+of its [NEW] marker) and the exact target that Enter would hand to the
+desktop, with relative targets taken from the folder that holds FILE; or why
+nothing would be opened. Exit status: 0 when a target would be opened, 1 when
+nothing would, 2 when FILE cannot be read.
+
+Options:
+  --try TEXT  run TEXT as if typed into the launcher and confirmed with Enter
+  --help      show this help and exit
+  --          what follows is FILE, even if it begins with "-"
+)";
+
+struct Options {
+  std::string file = "command.ini";
+  std::optional<std::string> try_text;
+  bool help = false;
+  std::string error;  // empty when the arguments are sound
+};
+
+Options Parse(int argc, char** argv) {
+  Options options;
+  bool file_given = false;
+  bool options_end = false;
+  for (int i = 1; i < argc && options.error.empty(); ++i) {
+    const std::string arg = argv[i];
+    if (!options_end && arg == "--") {
+      options_end = true;
+    } else if (!options_end && (arg == "--help" || arg == "-h")) {
+      options.help = true;
+    } else if (!options_end && arg == "--try") {
+      if (i + 1 == argc) {
+        options.error = "--try needs the text to try";
+      } else {
+        options.try_text = argv[++i];
+      }
+    } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
+      options.error = "unknown option " + arg;
+    } else if (file_given) {
+      options.error = "more than one FILE given";
+    } else {
+      options.file = arg;
+      file_given = true;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tarvelo;
+  const Options options = Parse(argc, argv);
+  if (!options.error.empty()) {
+    std::cerr << "tarvelo-check: " << options.error << " (see tarvelo-check --help)\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << kHelp;
+    return 0;
+  }
+  const std::filesystem::path file(options.file);
+  const std::optional<std::string> bytes = check::ReadBytes(file);
+  if (!bytes) {
+    std::cerr << options.file << ": " << check::UnreadableReason(file) << '\n';
+    return 2;
+  }
+  const bool colour = check::StdoutShowsColour();
+
+  if (options.try_text) {
+    check::DryRunSystem system(DefaultSystem(), check::FolderOf(file).string(), std::cout);
+    check::TryText(system, options.file, *bytes, FromNarrow(*options.try_text), colour, std::cout);
+  }
+
+  const check::CheckResult result = check::CheckCommandFile(*bytes);
+  for (const check::Finding& f : result.findings) {
+    std::cout << check::FindingLine(options.file, f.line, f.message, colour) << '\n';
+  }
+  std::cout << check::SummaryLine(options.file, result) << '\n';
+  return result.findings.empty() ? 0 : 1;
+}

@@ -1,0 +1,61 @@
+#include "placeholders.h"
+
+#include <algorithm>
+
+namespace tarvelo::check {
+namespace {
+
+const Text kPlaceholder = u"$$";
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// The digits after every "$$" that a placeholder could match, first digit not
+// 0, each distinct run once. Every position counts, so "$$$1" holds "1".
+std::vector<std::string> PlaceholderNumbers(const Text& path) {
+  std::vector<std::string> numbers;
+  for (int32_t i = Find(path, kPlaceholder, 0); i >= 0; i = Find(path, kPlaceholder, i + 1)) {
+    int32_t end = i + 2;
+    while (end < path.Length() && IsDigit(path[end])) ++end;
+    if (end == i + 2 || path[i + 2] == '0') continue;
+    std::string digits = ToNarrow(Slice(path, i + 2, end));
+    if (std::find(numbers.begin(), numbers.end(), digits) == numbers.end()) {
+      numbers.push_back(std::move(digits));
+    }
+  }
+  return numbers;
+}
+
+// Whether the decimal digits (no leading zero) stand for a number above n >= 1.
+bool Above(const std::string& digits, int32_t n) {
+  const std::string limit = ToNarrow(IntToText(n));
+  if (digits.size() != limit.size()) return digits.size() > limit.size();
+  return digits > limit;
+}
+
+}  // namespace
+
+std::vector<std::string> PlaceholderProblems(const Text& path, int32_t param) {
+  const std::vector<std::string> numbers = PlaceholderNumbers(path);
+  std::vector<std::string> problems;
+  if (numbers.empty()) return problems;
+  const std::string count = ToNarrow(IntToText(param));
+  if (param <= 0) {
+    problems.push_back("param is " + count + ", so no argument is substituted and \"$$" +
+                       numbers.front() + "\" stays in the target as written");
+    return problems;
+  }
+  for (const std::string& digits : numbers) {
+    const int first = digits[0] - '0';
+    if (digits.size() > 1 && first <= param) {
+      problems.push_back("\"$$" + digits.substr(0, 1) + "\" also matches the start of \"$$" +
+                         digits + "\", which becomes the argument of \"$$" + digits.substr(0, 1) +
+                         "\" followed by \"" + digits.substr(1) + "\"");
+    } else if (Above(digits, param)) {
+      problems.push_back("\"$$" + digits + "\" is above param " + count +
+                         " and stays in the target as written");
+    }
+  }
+  return problems;
+}
+
+}  // namespace tarvelo::check

@@ -1,0 +1,9 @@
+#include <unistd.h>
+
+#include "terminal.h"
+
+namespace tarvelo::check {
+
+bool StdoutShowsColour() { return isatty(STDOUT_FILENO) == 1; }
+
+}  // namespace tarvelo::check
