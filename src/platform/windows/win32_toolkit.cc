@@ -1,0 +1,221 @@
+// The launcher's window on Win32: a plain top-level window, a panel that owns
+// the controls, an EDIT field and two 0 x 0 buttons. Dialog-style key handling
+// (IsDialogMessageA on the panel) turns Enter and Escape in the field into the
+// buttons' commands. Window procedures only queue events; the launcher reads
+// them from WaitEvent.
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace tarvelo {
+namespace {
+
+constexpr char kWindowClass[] = "TarveloWindow";
+constexpr char kPanelClass[] = "TarveloPanel";
+constexpr int kFieldId = 100;
+
+class Field final : public TextField {
+ public:
+  void Attach(HWND hwnd) { hwnd_ = hwnd; }
+  HWND Handle() const { return hwnd_; }
+  // True while the program itself is replacing the text.
+  bool SettingText() const { return setting_text_; }
+
+  std::string ReadText() override {
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+
+  void SetText(std::string_view text) override {
+    // WM_SETTEXT sends EN_CHANGE before it returns; that is not the user's
+    // editing, so the panel drops it while this flag is up.
+    setting_text_ = true;
+    SetWindowTextA(hwnd_, std::string(text).c_str());
+    setting_text_ = false;
+  }
+
+  void Select(int32_t anchor, int32_t caret) override {
+    // The edit control keeps the caret at the end given in lParam.
+    SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(anchor), static_cast<LPARAM>(caret));
+  }
+
+ private:
+  HWND hwnd_ = nullptr;
+  bool setting_text_ = false;
+};
+
+class Win32Toolkit final : public Toolkit {
+ public:
+  int PrimaryDisplayHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
+
+  void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
+    RegisterClasses();
+    window_ = CreateWindowExA(0, kWindowClass, std::string(title).c_str(), WS_CAPTION | WS_SYSMENU,
+                              x, y, w, h, nullptr, nullptr, Instance(), this);
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+  }
+
+  void CreatePanel(int x, int y, int w, int h) override {
+    panel_ = CreateWindowExA(WS_EX_CONTROLPARENT, kPanelClass, "", WS_CHILD | WS_VISIBLE, x, y, w,
+                             h, window_, nullptr, Instance(), this);
+  }
+
+  TextField& CreateTextField(int x, int y, int w, int h) override {
+    const HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, x, y, w,
+                                      h, panel_, ControlId(kFieldId), Instance(), nullptr);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+    field_.Attach(edit);
+    return field_;
+  }
+
+  void CreateButton(ButtonRole role, int x, int y, int w, int h) override {
+    const bool ok = role == ButtonRole::kOk;
+    CreateWindowExA(0, "BUTTON", "",
+                    WS_CHILD | WS_VISIBLE | (ok ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, y, w, h,
+                    panel_, ControlId(ok ? IDOK : IDCANCEL), Instance(), nullptr);
+  }
+
+  void FocusTextField() override {
+    SetFocus(field_.Handle());
+    SendMessageA(field_.Handle(), EM_SETSEL, 0, -1);
+  }
+
+  void SetTitle(std::string_view title) override {
+    SetWindowTextA(window_, std::string(title).c_str());
+  }
+
+  Event WaitEvent() override {
+    while (queue_.empty()) {
+      MSG msg;
+      // Only WM_QUIT ends the queue: the session is asking the program to go.
+      if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
+        return {EventKind::kCloseRequest, EventSource::kWindow};
+      if (!IsDialogMessageA(panel_, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+    const Event event = queue_.front();
+    queue_.pop_front();
+    return event;
+  }
+
+ private:
+  static HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+
+  static HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+
+  static Win32Toolkit* From(HWND hwnd) {
+    return reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  }
+
+  // Remembers the toolkit on the window being created, for its procedure.
+  static void Adopt(HWND hwnd, LPARAM lparam) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+
+  static void RegisterClasses() {
+    WNDCLASSEXA window{};
+    window.cbSize = sizeof window;
+    window.lpfnWndProc = WindowProc;
+    window.hInstance = Instance();
+    window.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    window.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    window.lpszClassName = kWindowClass;
+    RegisterClassExA(&window);
+
+    WNDCLASSEXA panel = window;
+    panel.lpfnWndProc = PanelProc;
+    panel.hIcon = nullptr;
+    panel.lpszClassName = kPanelClass;
+    RegisterClassExA(&panel);
+  }
+
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) Adopt(hwnd, lparam);
+    Win32Toolkit* toolkit = From(hwnd);
+    if (toolkit != nullptr) {
+      switch (message) {
+        case WM_CLOSE:
+          // The close box, Alt+F4 and the window menu's Close: a request only;
+          // the window stays.
+          toolkit->Push({EventKind::kCloseRequest, EventSource::kWindow});
+          return 0;
+        case WM_ACTIVATE:
+          // A plain window would take the focus itself on activation; the
+          // keys belong in the field.
+          if (LOWORD(wparam) != WA_INACTIVE && toolkit->field_.Handle() != nullptr) {
+            SetFocus(toolkit->field_.Handle());
+            return 0;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+  }
+
+  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) Adopt(hwnd, lparam);
+    Win32Toolkit* toolkit = From(hwnd);
+    if (toolkit != nullptr && message == WM_COMMAND) {
+      toolkit->OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    }
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+  }
+
+  void OnCommand(int id, int code) {
+    switch (id) {
+      case IDOK:
+        Push({EventKind::kAction, EventSource::kOkButton});
+        break;
+      case IDCANCEL:
+        Push({EventKind::kAction, EventSource::kCancelButton});
+        break;
+      case kFieldId:
+        if (code == EN_CHANGE && !field_.SettingText())
+          Push({EventKind::kAction, EventSource::kField});
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A control's action event still waiting absorbs a later one of its own.
+  void Push(Event event) {
+    if (event.kind == EventKind::kAction) {
+      for (const Event& queued : queue_) {
+        if (queued.kind == event.kind && queued.source == event.source) return;
+      }
+    }
+    queue_.push_back(event);
+  }
+
+  HWND window_ = nullptr;
+  HWND panel_ = nullptr;
+  Field field_;
+  std::deque<Event> queue_;
+};
+
+}  // namespace
+
+Toolkit& DefaultToolkit() {
+  static Win32Toolkit toolkit;
+  return toolkit;
+}
+
+}  // namespace tarvelo
