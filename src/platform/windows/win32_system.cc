@@ -1,9 +1,10 @@
 #include "platform/windows/win32_system.h"
 
 #include <direct.h>
-#include <shellapi.h>
 #include <sys/stat.h>
 #include <windows.h>
+// shellapi.h needs the types that windows.h declares.
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <memory>
