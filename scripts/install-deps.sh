@@ -16,7 +16,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine64
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libbenchmark-dev suckless-tools rofi time hyperfine)
+  packages+=(libbenchmark-dev suckless-tools rofi time hyperfine libxtst-dev)
 fi
 
 missing=()
