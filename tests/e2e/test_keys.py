@@ -1,0 +1,97 @@
+"""Typing into the real launcher: completion, Enter, Escape and closing."""
+
+import unittest
+
+from harness import Desktop, command_file
+
+GOOGLE = "https://www.example.com/google"
+GMAIL = "https://mail.example.com/"
+G = "https://g.example.com/"
+# The earliest fitting record completes: google before gmail before g.
+CATALOGUE = command_file(("google", GOOGLE, 0), ("gmail", GMAIL, 0), ("g", G, 0))
+
+
+class Enter(unittest.TestCase):
+    def test_runs_what_the_field_shows(self):
+        cases = [
+            # (what is typed before Enter, what opens)
+            ("g", GOOGLE),        # completed to the first fitting name
+            ("gm", GMAIL),        # the completion follows the typing
+            ("goog", GOOGLE),
+            ("g ", G),            # "g" and a space: g itself, no completion
+        ]
+        for typed, target in cases:
+            with self.subTest(typed=typed), Desktop(CATALOGUE) as d:
+                d.open_launcher()
+                d.type(typed)
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[target]])
+
+    def test_backspace_over_a_suggestion_removes_the_typed_letter_too(self):
+        # "gm" shows gmail; Backspace removes "ail" and the "m", and "g"
+        # completes to google again.
+        with Desktop(CATALOGUE) as d:
+            d.open_launcher()
+            d.type("gm")
+            d.key("BackSpace", "Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.opened(), [[GOOGLE]])
+
+    def test_unknown_name_ends_without_opening(self):
+        with Desktop(CATALOGUE) as d:
+            d.open_launcher()
+            d.type("xyz")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertTrue(d.nothing_opened())
+
+    def test_enter_on_the_empty_field_keeps_the_window_and_the_focus(self):
+        with Desktop(CATALOGUE) as d:
+            window = d.open_launcher()
+            d.key("Return", "Return")  # twice: the focus stays in the field
+            self.assertTrue(d.nothing_opened(0.5))
+            self.assertTrue(d.still_running())
+            self.assertEqual(d.focused_window(), window)
+            d.type("gm")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.opened(), [[GMAIL]])
+
+
+class Ending(unittest.TestCase):
+    def test_escape_ends_without_opening(self):
+        for typed in ["", "gm", "xyz"]:  # also when the text names a command
+            with self.subTest(typed=typed), Desktop(CATALOGUE) as d:
+                d.open_launcher()
+                if typed:
+                    d.type(typed)
+                d.key("Escape")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertTrue(d.nothing_opened())
+
+    def test_close_requests_end_without_opening(self):
+        def alt_f4(d, window):
+            d.key("alt+F4")
+
+        def delete_window(d, window):
+            # The window manager's close: WM_DELETE_WINDOW to the window.
+            d.run(["wmctrl", "-i", "-c", hex(window)])
+
+        def close_box(d, window):
+            x, y, w, _ = d.frame(window)
+            # The close box is the rightmost button in the title bar.
+            d.run(["xdotool", "mousemove", str(x + w - 11), str(y + 10), "click", "1"])
+
+        for name, close in [("Alt+F4", alt_f4), ("WM_DELETE_WINDOW", delete_window),
+                            ("close box", close_box)]:
+            with self.subTest(name), Desktop(CATALOGUE) as d:
+                window = d.open_launcher()
+                d.type("gm")
+                close(d, window)
+                self.assertEqual(d.exit_status(), 0)
+                self.assertTrue(d.nothing_opened())
+
+
+if __name__ == "__main__":
+    unittest.main()
