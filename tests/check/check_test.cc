@@ -1,0 +1,162 @@
+// The checker's functions called directly: placeholders against param, what
+// a line is passed over for, the counts of a whole file and the printed form.
+#include "check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launch/substitute.h"
+#include "placeholders.h"
+#include "quote.h"
+#include "report.h"
+
+namespace tarvelo::check {
+namespace {
+
+TEST(PlaceholderProblems, Table) {
+  static const struct {
+    const char* name;
+    const char16_t* path;
+    int32_t param;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"no placeholders", u"C:/notes/index.txt", 3, {}},
+      {"all fit", u"D:/$$1/$$2/$$1", 2, {}},
+      {"fitting placeholder glued to text", u"x$$$1y", 1, {}},
+      {"$$0 and bare $$ are no placeholders", u"$$0 $$ $$x $$01", 0, {}},
+      {"param zero",
+       u"a/$$2/$$1",
+       0,
+       {"param is 0, so no argument is substituted and \"$$2\" stays in the target as written"}},
+      {"negative param",
+       u"$$1",
+       -1,
+       {"param is -1, so no argument is substituted and \"$$1\" stays in the target as written"}},
+      {"above param, each once",
+       u"$$3/$$4/$$3",
+       2,
+       {"\"$$3\" is above param 2 and stays in the target as written",
+        "\"$$4\" is above param 2 and stays in the target as written"}},
+      {"$$1 eats $$10",
+       u"$$10",
+       1,
+       {"\"$$1\" also matches the start of \"$$10\", which becomes the argument of \"$$1\" "
+        "followed by \"0\""}},
+      {"$$1 eats $$12 even when 12 fits",
+       u"$$12",
+       12,
+       {"\"$$1\" also matches the start of \"$$12\", which becomes the argument of \"$$1\" "
+        "followed by \"2\""}},
+      {"$$2 eats $$25 with param 2",
+       u"$$25",
+       2,
+       {"\"$$2\" also matches the start of \"$$25\", which becomes the argument of \"$$2\" "
+        "followed by \"5\""}},
+      {"first digit above param: stays literal",
+       u"$$31",
+       2,
+       {"\"$$31\" is above param 2 and stays in the target as written"}},
+      {"number longer than any int",
+       u"$$99999999999999999999",
+       2,
+       {"\"$$99999999999999999999\" is above param 2 and stays in the target as written"}},
+      {"with the largest param, $$9 eats a longer number",
+       u"$$95",
+       2147483647,
+       {"\"$$9\" also matches the start of \"$$95\", which becomes the argument of \"$$9\" "
+        "followed by \"5\""}},
+      {"largest param takes a fitting nine", u"$$9", 2147483647, {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(PlaceholderProblems(Text(row.path), row.param), row.want);
+  }
+}
+
+// The checker's verdict agrees with the launcher's own substitution: a lone
+// placeholder is reported exactly when what the launcher makes of it still
+// holds "$$" or a digit, which no argument word here contains.
+TEST(PlaceholderProblems, AgreesWithSubstitution) {
+  const Text args = u"a b c d e f g h i j k l m";
+  for (int32_t param = -1; param <= 12; ++param) {
+    for (int32_t n = 1; n <= 25; ++n) {
+      const Text path = Text(u"<$$") + n + Text(u">");
+      const std::string target = ToNarrow(Substitute(path, param, args));
+      SCOPED_TRACE(ToNarrow(path) + " with param " + std::to_string(param) + " gives " + target);
+      const bool mangled = target.find_first_of("$0123456789") != std::string::npos;
+      EXPECT_EQ(!PlaceholderProblems(path, param).empty(), mangled);
+    }
+  }
+}
+
+TEST(CheckCommandFile, CountsWhatTheLauncherKeeps) {
+  static const struct {
+    const char* name;
+    std::string_view bytes;
+    int32_t loaded, passed_over, pruned;
+    size_t findings;
+  } cases[] = {
+      {"empty", "", 0, 0, 0, 0},
+      {"no final line feed", "[NEW]\nname=a\npath=b", 1, 0, 0, 0},
+      {"zero byte splits a line", std::string_view("[NEW]\nname=a\0path=b\n", 20), 1, 0, 0, 0},
+      {"carriage return inside a line is dropped", "[NEW]\nname=a\npa\rth=b\n", 1, 0, 0, 0},
+      {"worked example of the reader",
+       "/* my launcher commands\ntitle=Launcher\n\n[NEW]\nname=notes\npath=C:/Docs/notes.txt\n"
+       "[new] /* a second command\nname = memo\nName=memo\nparam=2\n[NEW]\nname=list\n"
+       "path=C:/Docs/list.txt\n",
+       2, 2, 1, 3},
+      {"later name line wins, so no shadow",
+       "[NEW]\nname=g\nname=h\npath=a\n[NEW]\nname=g\npath=b\n", 2, 0, 0, 0},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CheckResult result = CheckCommandFile(row.bytes);
+    EXPECT_EQ(result.records_loaded, row.loaded);
+    EXPECT_EQ(result.lines_passed_over, row.passed_over);
+    EXPECT_EQ(result.records_pruned, row.pruned);
+    EXPECT_EQ(result.findings.size(), row.findings);
+  }
+}
+
+TEST(CheckCommandFile, FindingsComeInLineOrder) {
+  // The pruned record is found after reading, yet its marker line comes first.
+  const CheckResult result = CheckCommandFile("[NEW]\nname=a\n[NEW]\nbad\nname=b\npath=c\n");
+  ASSERT_EQ(result.findings.size(), 2u);
+  EXPECT_EQ(result.findings[0].line, 1);
+  EXPECT_EQ(result.findings[0].message, "record has no path and is dropped");
+  EXPECT_EQ(result.findings[1].line, 4);
+  EXPECT_EQ(result.findings[1].message, "line has no \"=\" and is passed over");
+}
+
+TEST(PassedOverReason, NoneForLinesTheLauncherUses) {
+  LineRead line;
+  for (const auto kind : {LineRead::Kind::kBlank, LineRead::Kind::kMarker, LineRead::Kind::kName,
+                          LineRead::Kind::kPath, LineRead::Kind::kParam, LineRead::Kind::kTitle}) {
+    line.kind = kind;
+    line.content = u"colour=red";
+    line.key = u"colour";
+    EXPECT_FALSE(PassedOverReason(line).has_value());
+  }
+}
+
+TEST(Quoted, ShowsControlCharactersAndKeepsOtherBytes) {
+  EXPECT_EQ(Quoted(FromNarrow("a\tb\x01\x7f\xe9\\")), "\"a\\tb\\x01\\x7F\xe9\\\"");
+  EXPECT_EQ(Quoted(Text()), "\"\"");
+}
+
+TEST(FindingLine, BoldLocationOnlyWithColour) {
+  EXPECT_EQ(FindingLine("c.ini", 3, "msg", false), "c.ini:3: msg");
+  EXPECT_EQ(FindingLine("c.ini", 3, "msg", true), "\x1b[1mc.ini:3:\x1b[0m msg");
+}
+
+TEST(SummaryLine, SingularAndPlural) {
+  CheckResult result;
+  result.records_loaded = 1;
+  result.lines_passed_over = 2;
+  EXPECT_EQ(SummaryLine("f", result), "f: 1 record loaded, 2 lines passed over, 0 records pruned");
+}
+
+}  // namespace
+}  // namespace tarvelo::check

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Runs the real tarvelo-check on small command files written into a fresh
+temporary folder and compares what it prints and its exit status with the
+expected ones. Usage: cli_test.py PATH/TO/tarvelo-check"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+# Each row: a name, the command file's bytes, the arguments after the program
+# name, the exact standard output and the exit status. "{dir}" in the expected
+# output stands for the folder that holds the command file.
+CHECK_CASES = [
+    ("clean file", b"title=Mine\n[NEW]\nname=g\npath=http:g.example/$$1\nparam=1\n", [],
+     ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
+    ("empty file", b"", [],
+     ["command.ini: 0 records loaded, 0 lines passed over, 0 records pruned"], 0),
+    ("comments and markers with comments are not findings",
+     b"/* my commands\n[new] /* first\nname=a\npath=b\n\n", [],
+     ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
+    ("crlf line ends read like lf", b"[NEW]\r\nname=a\r\npath=b\r\n", [],
+     ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
+    ("unknown key", b"[NEW]\nname=a\npath=b\ncolour=red\n", [],
+     ['command.ini:4: unknown key "colour"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("key in another letter case", b"[NEW]\nName=a\nname=a\npath=b\nTITLE=x\n", [],
+     ['command.ini:2: key "Name" is not "name" (keys are lower case); line passed over',
+      'command.ini:5: key "TITLE" is not "title" (keys are lower case); line passed over',
+      "command.ini: 1 record loaded, 2 lines passed over, 0 records pruned"], 1),
+    ("spaces and a tab before the equals sign", b"[NEW]\nname = a\npath\t=b\nname=a\npath=b\n", [],
+     ['command.ini:2: key "name " has white space before "="; line passed over',
+      'command.ini:3: key "path\\t" has white space before "="; line passed over',
+      "command.ini: 1 record loaded, 2 lines passed over, 0 records pruned"], 1),
+    ("line without equals sign and line beginning with it",
+     b"[NEW]\nname=a\npath=b\njust words\n=value\n", [],
+     ['command.ini:4: line has no "=" and is passed over',
+      'command.ini:5: line has no key before "=" and is passed over',
+      "command.ini: 1 record loaded, 2 lines passed over, 0 records pruned"], 1),
+    ("marker with other text after it opens no record",
+     b"[NEW]\nname=a\npath=b\n[NEW] second\nname=c\npath=d\n", [],
+     ["command.ini:4: text after the record marker; line passed over and no record opened",
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("key lines before the first marker; title works there",
+     b"title=T\nname=a\npath=b\nparam=1\n[NEW]\nname=a\npath=b\n", [],
+     ['command.ini:2: "name" line before the first [NEW] marker belongs to no record; passed over',
+      'command.ini:3: "path" line before the first [NEW] marker belongs to no record; passed over',
+      'command.ini:4: "param" line before the first [NEW] marker belongs to no record; passed over',
+      "command.ini: 1 record loaded, 3 lines passed over, 0 records pruned"], 1),
+    ("values cut by a comment show what remains",
+     b"title=Main /* window\n[NEW]\nname=docs\npath=C:/Docs/*.txt\nparam=2/*x\n", [],
+     ['command.ini:1: value cut at "/*", which begins a comment; title is "Main"',
+      'command.ini:4: value cut at "/*", which begins a comment; path is "C:/Docs"',
+      'command.ini:5: value cut at "/*", which begins a comment; param is "2"',
+      "command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 1),
+    ("records without name or path are pruned at their marker",
+     b"[NEW]\nname=a\n[NEW]\npath=b\n[NEW]\n[NEW]\nname=c\npath=\n[NEW]\nname=ok\npath=x\n", [],
+     ["command.ini:1: record has no path and is dropped",
+      "command.ini:3: record has no name and is dropped",
+      "command.ini:5: record has no name and no path and is dropped",
+      "command.ini:6: record has no path and is dropped",
+      "command.ini: 1 record loaded, 0 lines passed over, 4 records pruned"], 1),
+    ("same name twice", b"[NEW]\nname=g\npath=a\n[NEW]\npath=b\nname=g\n", [],
+     ['command.ini:6: name "g" is also the name at line 2, which answers first; this command never runs',
+      "command.ini: 2 records loaded, 0 lines passed over, 0 records pruned"], 1),
+    ("earlier name and a space begin the later one",
+     b"[NEW]\nname=g\npath=a\n[NEW]\nname=g x\npath=b\n[NEW]\nname=gx\npath=c\n", [],
+     ['command.ini:5: name "g x" begins with "g" and a space; "g" at line 2 answers first, so this command never runs',
+      "command.ini: 3 records loaded, 0 lines passed over, 0 records pruned"], 1),
+    ("a later prefix is no shadow, nor is a pruned earlier record",
+     b"[NEW]\nname=g x\npath=a\n[NEW]\nname=g\n[NEW]\nname=g\npath=c\n", [],
+     ["command.ini:4: record has no path and is dropped",
+      "command.ini: 2 records loaded, 0 lines passed over, 1 record pruned"], 1),
+    ("name with leading white space", b"[NEW]\nname= g\npath=a\n", [],
+     ['command.ini:2: name " g" begins with white space; only a text typed with it in front invokes this command',
+      "command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 1),
+    ("placeholder above param", b"[NEW]\nname=d\npath=D:/$$1/$$2/$$3\nparam=2\n", [],
+     ['command.ini:3: "$$3" is above param 2 and stays in the target as written',
+      "command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 1),
+    ("placeholders with param zero, absent or negative stay literal",
+     b"[NEW]\nname=a\npath=x/$$2/$$1\n[NEW]\nname=b\npath=y/$$1\nparam=-1\n", [],
+     ['command.ini:3: param is 0, so no argument is substituted and "$$2" stays in the target as written',
+      'command.ini:6: param is -1, so no argument is substituted and "$$1" stays in the target as written',
+      "command.ini: 2 records loaded, 0 lines passed over, 0 records pruned"], 1),
+    ("$$1 eats the start of $$10, also with ten parameters",
+     b"[NEW]\nname=a\npath=$$10\nparam=1\n[NEW]\nname=b\npath=$$1 $$10 $$9\nparam=10\n", [],
+     ['command.ini:3: "$$1" also matches the start of "$$10", which becomes the argument of "$$1" followed by "0"',
+      'command.ini:7: "$$1" also matches the start of "$$10", which becomes the argument of "$$1" followed by "0"',
+      "command.ini: 2 records loaded, 0 lines passed over, 0 records pruned"], 1),
+    ("$$0, $$ without digits and fitting placeholders are fine",
+     b"[NEW]\nname=a\npath=$$0 $$ $$2 $$1 $$$1\nparam=2\n", [],
+     ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
+    ("byte-order mark hides the first marker",
+     b"\xef\xbb\xbf[NEW]\nname=a\npath=b\n", [],
+     ["command.ini:1: file begins with a UTF-8 byte-order mark, which becomes part of the first line",
+      'command.ini:1: line has no "=" and is passed over',
+      'command.ini:2: "name" line before the first [NEW] marker belongs to no record; passed over',
+      'command.ini:3: "path" line before the first [NEW] marker belongs to no record; passed over',
+      "command.ini: 0 records loaded, 3 lines passed over, 0 records pruned"], 1),
+    ("control characters in a key are shown escaped", b"[NEW]\nna\x01me=a\nname=a\npath=b\n", [],
+     ['command.ini:2: unknown key "na\\x01me"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("file named on the command line is named in the lines", b"[NEW]\nname=a\n", ["command.ini"],
+     ["command.ini:1: record has no path and is dropped",
+      "command.ini: 0 records loaded, 0 lines passed over, 1 record pruned"], 1),
+    ("missing file", None, ["absent.ini"], [], 2),
+    ("a folder is no file", None, ["."], [], 2),
+]
+
+# Rows for --try: a command file, the text, the exact output and exit status.
+# D:/ and C:/ name nothing on Linux, so such targets become web addresses.
+TRY_CASES = [
+    ("one parameter takes the whole argument text", b"[NEW]\nname=n\npath=C:/notes/$$1.txt\nparam=1\n",
+     "n shopping list",
+     ['command.ini:1: text "n shopping list" invokes the command "n"',
+      "opens: http:C:/notes/shopping list.txt"], 0),
+    ("last parameter takes the rest", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=2\n", "d music jazz blues",
+     ['command.ini:1: text "d music jazz blues" invokes the command "d"',
+      "opens: http:D:/music/jazz blues"], 0),
+    ("missing word removes its placeholder", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=2\n", "d music",
+     ['command.ini:1: text "d music" invokes the command "d"', "opens: http:D:/music/"], 0),
+    ("name alone removes every placeholder", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=2\n", "d",
+     ['command.ini:1: text "d" invokes the command "d"', "opens: http:D://"], 0),
+    ("two spaces make the first word empty", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=2\n", "d  music",
+     ['command.ini:1: text "d  music" invokes the command "d"', "opens: http:D://music"], 0),
+    ("param zero substitutes nothing", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=0\n", "d music jazz",
+     ['command.ini:1: text "d music jazz" invokes the command "d"', "opens: http:D:/$$1/$$2"], 0),
+    ("path without placeholders drops the words", b"[NEW]\nname=n\npath=C:/notes/index.txt\nparam=1\n",
+     "n anything at all",
+     ['command.ini:1: text "n anything at all" invokes the command "n"',
+      "opens: http:C:/notes/index.txt"], 0),
+    ("earlier record answers first", b"[NEW]\nname=g\npath=first\n[NEW]\nname=g x\npath=second\n",
+     "g x y", ['command.ini:1: text "g x y" invokes the command "g"', "opens: http:first"], 0),
+    ("pruned records are not run", b"[NEW]\nname=g\n[NEW]\nname=g\npath=kept\n", "g",
+     ['command.ini:3: text "g" invokes the command "g"', "opens: http:kept"], 0),
+    ("existing relative file beside the command file", b"[NEW]\nname=r\npath=readme.txt\n", "r",
+     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt"], 0),
+    ("anchor is kept after the file", b"[NEW]\nname=r\npath=readme.txt#setup\n", "r",
+     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt#setup"], 0),
+    ("folder written with a trailing backslash", b"[NEW]\nname=s\npath=sub\\\n", "s",
+     ['command.ini:1: text "s" invokes the command "s"', "opens: file:{dir}/sub"], 0),
+    ("empty target opens the command file's folder", b"[NEW]\nname=h\npath=$$1\nparam=1\n", "h",
+     ['command.ini:1: text "h" invokes the command "h"', "opens: file:{dir}"], 0),
+    ("dot dot opens the parent folder", b"[NEW]\nname=u\npath=sub/../..\n", "u",
+     ['command.ini:1: text "u" invokes the command "u"', "opens: file:{parent}"], 0),
+    ("missing relative file is a web address", b"[NEW]\nname=m\npath=nothing\\x.txt\n", "m",
+     ['command.ini:1: text "m" invokes the command "m"', "opens: http:nothing\\x.txt"], 0),
+    ("known scheme in any letter case passes unchanged", b"[NEW]\nname=w\npath=HTTP://Example.org/$$1\nparam=1\n",
+     "w A b", ['command.ini:1: text "w A b" invokes the command "w"', "opens: HTTP://Example.org/A b"], 0),
+    ("letter case counts in names", b"[NEW]\nname=g\npath=x\n", "G",
+     ['nothing would be opened: no command is named by "G"'], 1),
+    ("a tab does not separate name and arguments", b"[NEW]\nname=g\npath=x\n", "g\tcats",
+     ['nothing would be opened: no command is named by "g\\tcats"'], 1),
+    ("empty text", b"[NEW]\nname=g\npath=x\n", "",
+     ["nothing would be opened: the text is empty, and Enter on it leaves the launcher open"], 1),
+]
+
+
+def run(program, args, cwd):
+    result = subprocess.run([program] + args, cwd=cwd, capture_output=True, timeout=30)
+    return result.stdout.decode("latin-1").splitlines(), result.returncode, result.stderr
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    failures = []
+
+    def compare(name, got, want):
+        if got != want:
+            failures.append(f"{name}:\n  got:  {got!r}\n  want: {want!r}")
+
+    for name, contents, args, want_out, want_status in CHECK_CASES:
+        with tempfile.TemporaryDirectory() as tmp:
+            if contents is not None:
+                with open(os.path.join(tmp, "command.ini"), "wb") as f:
+                    f.write(contents)
+            out, status, err = run(program, args, tmp)
+            compare(name, (out, status), (want_out, want_status))
+            if want_status == 2 and not err:
+                failures.append(f"{name}: no reason given on standard error")
+
+    for name, contents, text, want_out, want_status in TRY_CASES:
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = os.path.join(os.path.realpath(tmp), "files")
+            os.makedirs(os.path.join(folder, "sub"))
+            open(os.path.join(folder, "readme.txt"), "w").close()
+            with open(os.path.join(folder, "command.ini"), "wb") as f:
+                f.write(contents)
+            # Started from elsewhere: relative targets still refer to the file's folder.
+            out, status, _ = run(program, ["files/command.ini", "--try", text], tmp)
+            want = [line.replace("command.ini:", "files/command.ini:", 1)
+                    .replace("{dir}", folder).replace("{parent}", os.path.realpath(tmp))
+                    for line in want_out]
+            compare("--try: " + name, (out, status), (want, want_status))
+
+    with tempfile.TemporaryDirectory() as tmp:
+        out, status, _ = run(program, ["--help"], tmp)
+        compare("--help exits 0", status, 0)
+        for words in ("--try TEXT", "FILE:LINE: message", "command.ini"):
+            if not any(words in line for line in out):
+                failures.append(f"--help does not mention {words!r}")
+        for args in (["--try"], ["--bogus"], ["a.ini", "b.ini"]):
+            out, status, err = run(program, args, tmp)
+            compare(f"usage error {args}", (out, status, bool(err)), ([], 2, True))
+
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"{len(CHECK_CASES) + len(TRY_CASES)} rows, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
