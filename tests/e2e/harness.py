@@ -168,6 +168,8 @@ class Desktop:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        if self.launcher:
+            self.launcher.stderr.close()
         self.processes = []
         shutil.rmtree(self.root, ignore_errors=True)
 

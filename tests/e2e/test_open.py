@@ -1,0 +1,73 @@
+"""What reaches the desktop's opener when a command runs: the real launcher,
+the real xdg-open, and a recording handler behind it."""
+
+import os
+import unittest
+
+from harness import Desktop, command_file
+
+# Runs a command that makes this file; its absence shows that nothing ran.
+MARKER = "pwned"
+METACHARACTERS = ("a;touch {m};b|touch {m}|c&touch {m}&d$(touch {m})e`touch {m}`f'g\"h"
+                  .format(m=MARKER))
+
+
+class Opening(unittest.TestCase):
+    def run_command(self, path, typed="run", files=(), folders=()):
+        """Runs the command named "run" with the given path (after making
+        files and folders in the launcher's folder); what the handler got."""
+        data = command_file(("run", path, 1))
+        with Desktop(data) as d:
+            for folder in folders:
+                os.makedirs(os.path.join(d.app, folder))
+            for name in files:
+                with open(os.path.join(d.app, name), "w") as f:
+                    f.write("some text\n")
+            d.open_launcher()
+            d.type(typed)
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            opened = d.opened()
+            self.assertFalse(os.path.exists(os.path.join(d.app, MARKER)))
+            self.assertFalse(os.path.exists(os.path.join(d.root, MARKER)))
+            return d.app, opened
+
+    def test_targets_arrive_as_written(self):
+        cases = [
+            # (path in command.ini, typed, files to make, what the handler gets;
+            #  {app} is the launcher's folder)
+            ("my notes ä.txt", "run", ["my notes ä.txt"], "{app}/my notes ä.txt"),
+            ("notes/$$1.txt", "run shopping", ["notes/shopping.txt"], "{app}/notes/shopping.txt"),
+            (".", "run", [], "{app}"),
+            ("http:www.example.com/a b", "run", [], "http:www.example.com/a b"),
+            ("https://www.example.com/search?q=$$1#top", "run a&b", [],
+             "https://www.example.com/search?q=a&b#top"),
+            ("HTTPS://Example.COM/A", "run", [], "https://Example.COM/A"),
+            ("www.example.com/$$1", "run x y", [], "http:www.example.com/x y"),
+            # Shell metacharacters: one target, and none of its commands runs.
+            (METACHARACTERS, "run", [], "http:" + METACHARACTERS),
+            (METACHARACTERS + ".txt", "run", [METACHARACTERS + ".txt"],
+             "{app}/" + METACHARACTERS + ".txt"),
+        ]
+        for path, typed, files, expected in cases:
+            with self.subTest(path=path, typed=typed):
+                folders = {os.path.dirname(f) for f in files} - {""}
+                app, opened = self.run_command(path, typed, files, folders)
+                self.assertEqual(opened, [[expected.format(app=app)]])
+
+    def test_own_folder_from_another_working_directory(self):
+        with Desktop(command_file(("here", ".", 0))) as d:
+            elsewhere = os.path.join(d.root, "elsewhere")
+            os.makedirs(elsewhere)
+            # A command file in the starting folder that must not be read.
+            with open(os.path.join(elsewhere, "command.ini"), "w") as f:
+                f.write(command_file(("here", "https://wrong.example.com/", 0)))
+            d.open_launcher(cwd=elsewhere)
+            d.type("he")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.opened(), [[d.app]])
+
+
+if __name__ == "__main__":
+    unittest.main()

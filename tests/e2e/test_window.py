@@ -1,0 +1,106 @@
+"""The launcher's window as the window manager and a user see it."""
+
+import os
+import re
+import subprocess
+import unittest
+
+from harness import SCREEN, Desktop, command_file
+
+CATALOGUE = command_file(("google", "https://www.example.com/", 0), ("gmail", "https://m/", 0))
+# Outer frame: x 10, y H - 110, 280 x 65.
+FRAME = (10, SCREEN[1] - 110, 280, 65)
+
+
+def wm_name(d, window):
+    out = d.property(window, "_NET_WM_NAME")
+    # xprop writes nothing after "=" for an empty title.
+    match = re.fullmatch(r'_NET_WM_NAME\(UTF8_STRING\) =(?: "(.*)")?', out)
+    if match is None:
+        raise AssertionError("no UTF-8 title: " + out)
+    return match.group(1) or ""
+
+
+class Window(unittest.TestCase):
+    def test_outer_frame_place_and_size(self):
+        for window_manager in [True, False]:
+            with self.subTest(window_manager=window_manager), \
+                    Desktop(CATALOGUE, window_manager=window_manager) as d:
+                window = d.open_launcher()
+                self.assertEqual(d.frame(window), FRAME)
+
+    def test_title_bar_and_kind(self):
+        with Desktop(CATALOGUE) as d:
+            window = d.open_launcher()
+            self.assertIn("_NET_WM_WINDOW_TYPE_NORMAL", d.property(window, "_NET_WM_WINDOW_TYPE"))
+            # Moving and closing only: openbox offers no resize and no maximise.
+            actions = d.property(window, "_NET_WM_ALLOWED_ACTIONS")
+            self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+            self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
+            self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", actions)
+            hints = d.property(window, "_MOTIF_WM_HINTS").split("=")[1]
+            flags, functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
+            self.assertEqual(flags & 3, 3)
+            self.assertEqual(functions, 4 | 32)  # move, close
+            self.assertEqual(decorations, 2 | 8 | 16)  # border, title, window menu
+
+    def test_title_lines(self):
+        cases = [
+            # (lines before the records, title shown)
+            ("", "Tarvelo"),
+            ("title=Launch\n", "Launch"),
+            ("title=first\ntitle=last\n", "last"),
+            ("title=\n", ""),
+            ("title=Läufer\n", "Läufer"),
+            # Not UTF-8: one replacement mark for the stray byte.
+            (b"title=L\xe4ufer\n", "L\ufffdufer"),
+        ]
+        for lines, title in cases:
+            data = lines if isinstance(lines, bytes) else lines.encode()
+            with self.subTest(lines=lines), Desktop(data + CATALOGUE.encode()) as d:
+                window = d.open_launcher()
+                self.assertEqual(wm_name(d, window), title)
+                # The title is set before the first key is handled.
+                d.key("Escape")
+                self.assertEqual(d.exit_status(), 0)
+
+    def test_missing_command_file_gives_a_working_window(self):
+        with Desktop(None) as d:
+            window = d.open_launcher()
+            self.assertEqual(wm_name(d, window), "Tarvelo")
+            d.type("go")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertTrue(d.nothing_opened())
+
+    def test_names_that_are_not_utf8(self):
+        # A name from a file in a single-byte encoding shows marks and runs
+        # nothing (what the field holds is no longer that name); no crash.
+        data = command_file(("ab", "https://ab/", 0)).encode() + \
+            b"[NEW]\nname=ab\xe9c\npath=https://x/\n"
+        with Desktop(data) as d:
+            d.open_launcher()
+            d.type("ab")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.launcher.stderr.read(), b"")
+            self.assertTrue(d.nothing_opened())
+
+    def test_screenshot(self):
+        folder = os.environ.get("TARVELO_ARTEFACTS") or os.getcwd()
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, "window.png")
+        with Desktop(CATALOGUE) as d:
+            d.open_launcher()
+            d.type("go")
+            # The completion is drawn by the time the next key is handled.
+            d.run(["sleep", "0.3"])
+            x, y, w, h = FRAME
+            d.screenshot(path, (x - 10, y - 10, w + 20, h + 20))
+        size = subprocess.run(["identify", "-format", "%wx%h", path], capture_output=True,
+                              text=True, check=True).stdout
+        self.assertEqual(size, "300x85")
+
+
+if __name__ == "__main__":
+    unittest.main()
