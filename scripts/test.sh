@@ -14,4 +14,10 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== Sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVELO_SANITIZE=ON
 cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# Leak detection stays on for everything but the end-to-end run, where a leak
+# report about the toolkit's own allocations would change the exit status.
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L e2e
+
+echo "== Fuzzers: about a minute per target"
+scripts/test-fuzz.sh 60
