@@ -107,8 +107,10 @@ class Desktop:
         with open(os.path.join(config, "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\n")
             f.writelines("%s=recorder.desktop\n" % t for t in ROUTED)
-        # A clean environment: no desktop that xdg-open would hand over to.
-        return {
+        # A clean environment: no desktop that xdg-open would hand over to;
+        # only the sanitizers' settings pass through.
+        env = {k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")}
+        return env | {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": home,
             "XDG_CONFIG_HOME": config,
