@@ -67,14 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // "/:/x"), so only other results are their own absolute form.
   if (abs->Length() < 2 || (*abs)[1] != ':' || (abs->Length() > 2 && (*abs)[2] == '/')) {
     const std::optional<Text> again = MakeAbsolute(system, *abs);
-    Check(again && *again == *abs, "an absolute result is its own absolute form",
-          Printable(*abs));
+    Check(again && *again == *abs, "an absolute result is its own absolute form", Printable(*abs));
   }
   PathKind(system, *abs);
 
   const Text slashed = Replace(path, u"\\", u"/");
-  const bool relative = !slashed.Empty() && slashed[0] != '/' &&
-                        (slashed.Length() < 2 || slashed[1] != ':');
+  const bool relative =
+      !slashed.Empty() && slashed[0] != '/' && (slashed.Length() < 2 || slashed[1] != ':');
   if (relative && !HasDotDot(path) && cwd) {
     const Text& base = *cwd;
     Check(Slice(*abs, 0, base.Length()) == base,

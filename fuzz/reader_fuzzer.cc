@@ -42,7 +42,8 @@ bool BeginsWith(const Text& t, const Text& prefix) {
 void CheckQueries(const Catalogue& catalogue, const Text& text) {
   const ac* match = catalogue.FirstMatch(text);
   const ac* expected_match = FirstWhere(catalogue, [&](const ac& r) {
-    return BeginsWith(text, r.name) && (text.Length() == r.name.Length() || text[r.name.Length()] == ' ');
+    return BeginsWith(text, r.name) &&
+           (text.Length() == r.name.Length() || text[r.name.Length()] == ' ');
   });
   Check(match == expected_match, "FirstMatch gives the first record that the text invokes",
         Printable(text));

@@ -1,0 +1,174 @@
+// The real system's ShellOpen, with a recording stand-in for xdg-open first on
+// PATH: whatever the target holds, the opener starts once, with exactly that
+// one argument, and no shell reads it on the way.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue/record.h"
+#include "launch/run.h"
+#include "platform/platform.h"
+#include "process/temp_folder.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using Call = std::vector<std::string>;
+
+// Records each call's argument count on a line, then the arguments, each
+// ended by a zero byte, in a file of its own, written whole and then renamed.
+constexpr char kRecorder[] = R"(#!/bin/sh
+out='@RECORDS@/call.'$$
+{ printf '%s\n' "$#"; printf '%s\0' "$@"; } > "$out.part" && mv "$out.part" "$out"
+)";
+
+class ShellOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The child of a death test must see this test's folder, not a fresh one.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    records_ = folder_.path() / "calls";
+    fs::create_directory(records_);
+    fs::create_directory(folder_.path() / "bin");
+    fs::create_directory(folder_.path() / "empty");
+    std::string script = kRecorder;
+    script.replace(script.find("@RECORDS@"), 9, records_.string());
+    folder_.Write("bin/xdg-open", script, fs::perms::owner_all);
+    if (const char* path = getenv("PATH")) saved_path_ = path;
+    UsePath((folder_.path() / "bin").string() + ":/usr/bin:/bin");
+  }
+  void TearDown() override { UsePath(saved_path_); }
+
+  static void UsePath(const std::string& path) { setenv("PATH", path.c_str(), 1); }
+
+  // Every call the stand-in recorded: waits up to ten seconds for the first,
+  // then long enough for a second one to have shown up too.
+  std::vector<Call> Calls() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CallFiles().empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<Call> calls;
+    for (const fs::path& file : CallFiles()) {
+      std::ifstream in(file, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      const size_t count_end = bytes.find('\n');
+      const size_t count = std::stoul(bytes.substr(0, count_end));
+      Call call;
+      for (size_t from = count_end + 1; call.size() < count;) {
+        const size_t end = bytes.find('\0', from);
+        call.push_back(bytes.substr(from, end - from));
+        from = end + 1;
+      }
+      calls.push_back(call);
+    }
+    return calls;
+  }
+
+  std::vector<fs::path> CallFiles() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(records_)) {
+      if (entry.path().extension() != ".part") files.push_back(entry.path());
+    }
+    return files;
+  }
+
+  testing::TempFolder folder_;
+  fs::path records_;
+  std::string saved_path_;
+};
+
+// Targets as the opener hands them over, straight to the system.
+TEST_F(ShellOpenTest, TargetIsTheOneArgument) {
+  const std::string marker = (folder_.path() / "marker").string();
+  static const struct {
+    const char* name;
+    std::string target;
+  } cases[] = {
+      {"leading dash", "-n"},
+      {"an option of xdg-open", "--version"},
+      {"command separator", "; touch " + marker},
+      {"pipe", "| touch " + marker},
+      {"background", "& touch " + marker + " &"},
+      {"command substitution", "$(touch " + marker + ")"},
+      {"backticks", "`touch " + marker + "`"},
+      {"quotes", "\"'\\\"' '"},
+      {"spaces, tabs and a glob", " a  b\tc * "},
+      {"variable", "$HOME ${PATH}"},
+      {"high bytes", "http:\xFF\xC3(\x80"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(records_);
+    fs::create_directory(records_);
+    DefaultSystem().ShellOpen(row.target, TargetForm::kWebAddress);
+    const std::vector<Call> calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], Call{row.target});
+    EXPECT_FALSE(fs::exists(marker));
+  }
+}
+
+// Typed words through the whole launch: Run, the opener, the system.
+TEST_F(ShellOpenTest, TypedWordsReachTheOpenerAsOneArgument) {
+  const std::string marker = (folder_.path() / "marker").string();
+  folder_.Write("a;b $(c) 'q'.txt", "file named with shell characters\n");
+  const std::string odd_file = (folder_.path() / "a;b $(c) 'q'.txt").string();
+  static const struct {
+    const char* name;
+    std::string words;
+    std::string argument;
+  } cases[] = {
+      {"command separator", "a;touch " + marker, "http:a;touch " + marker},
+      {"pipe and redirection", "a|touch " + marker + ">x", "http:a|touch " + marker + ">x"},
+      {"background", "a && touch " + marker + " &", "http:a && touch " + marker + " &"},
+      {"command substitution", "$(touch " + marker + ")", "http:$(touch " + marker + ")"},
+      {"backticks", "`touch " + marker + "`", "http:`touch " + marker + "`"},
+      {"quotes", "\"a\" 'b' \\\"", "http:\"a\" 'b' \\\""},
+      {"leading dash", "-n --help", "http:-n --help"},
+      {"existing file named with shell characters", odd_file,
+       "file://" + folder_.path().string() + "/a%3Bb%20%24%28c%29%20%27q%27.txt"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(records_);
+    fs::create_directory(records_);
+    commands = Catalogue();
+    ac& r = commands.Create();
+    r.name = u"g";
+    r.path = u"$$1";
+    r.param = 1;
+    EXPECT_EXIT(RunText(DefaultSystem(), FromNarrow("g " + row.words)),
+                ::testing::ExitedWithCode(0), ::testing::Eq(""));
+    const std::vector<Call> calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], Call{row.argument});
+    EXPECT_FALSE(fs::exists(marker));
+  }
+  commands = Catalogue();
+}
+
+TEST_F(ShellOpenTest, NoOpenerOnPathOpensNothingAndEndsWithStatusZero) {
+  UsePath((folder_.path() / "empty").string());
+  commands = Catalogue();
+  ac& r = commands.Create();
+  r.name = u"g";
+  r.path = u"http://example.org/$$1";
+  r.param = 1;
+  EXPECT_EXIT(RunText(DefaultSystem(), u"g x"), ::testing::ExitedWithCode(0), ::testing::Eq(""));
+  EXPECT_TRUE(CallFiles().empty());
+  commands = Catalogue();
+}
+
+}  // namespace
+}  // namespace tarvelo
