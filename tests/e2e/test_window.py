@@ -5,7 +5,7 @@ import re
 import subprocess
 import unittest
 
-from harness import SCREEN, Desktop, command_file
+from harness import SCREEN, Desktop, command_file, wait_until
 
 CATALOGUE = command_file(("google", "https://www.example.com/", 0), ("gmail", "https://m/", 0))
 # Outer frame: x 10, y H - 110, 280 x 65.
@@ -27,6 +27,9 @@ class Window(unittest.TestCase):
             with self.subTest(window_manager=window_manager), \
                     Desktop(CATALOGUE, window_manager=window_manager) as d:
                 window = d.open_launcher()
+                # Where the window manager's answer comes late, the window is
+                # fitted to its frame once it does.
+                wait_until(lambda: d.frame(window) == FRAME, 3)
                 self.assertEqual(d.frame(window), FRAME)
 
     def test_title_bar_and_kind(self):

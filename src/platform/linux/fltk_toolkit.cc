@@ -241,21 +241,30 @@ class FltkToolkit final : public Toolkit {
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
     fl_open_display();
-    const FrameExtents frame = RequestFrameExtents(w, h);
-    const int client_w = std::max(1, w - frame.left - frame.right);
-    const int client_h = std::max(1, h - frame.top - frame.bottom);
+    frame_ = {x, y, w, h};
+    extents_ = RequestFrameExtents(w, h);
+    const Client client = ClientFor(extents_);
     Fl_Group::current(nullptr);
-    window_ = std::make_unique<LauncherWindow>(x + frame.left, y + frame.top, client_w, client_h,
-                                               queue_);
+    window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
     window_->end();
-    window_->size_range(client_w, client_h, client_w, client_h);
+    window_->size_range(client.w, client.h, client.w, client.h);
     window_->xclass("tarvelo");
     SetTitle(title);
     window_->show();
-    // Still before the map request leaves Xlib's buffer.
+    // Still before the map request leaves Xlib's buffer, so that the window
+    // manager sees these with the window's first appearance.
     SetWindowStyle(fl_xid(window_.get()));
     XFlush(fl_display);
-    wm_running_ = frame.top > 0 || WindowManagerRunning();
+    wm_running_ = WindowManagerRunning();
+    frame_extents_atom_ = Intern("_NET_FRAME_EXTENTS");
+    // If the frame the window manager gives differs from what it said (or
+    // it did not say in time), the window is fitted to it when it comes.
+    Fl::add_system_handler(
+        [](void* event, void* self) {
+          static_cast<FltkToolkit*>(self)->OnXEvent(*static_cast<XEvent*>(event));
+          return 0;
+        },
+        this);
   }
 
   void CreatePanel(int x, int y, int w, int h) override {
@@ -327,8 +336,45 @@ class FltkToolkit final : public Toolkit {
   }
 
  private:
+  // Where the client area goes so that a frame of these extents has the
+  // requested place and size. With StaticGravity (FLTK's choice) the window
+  // manager keeps the client area where it is asked to be and puts the frame
+  // around it.
+  struct Client {
+    int x, y, w, h;
+  };
+  Client ClientFor(const FrameExtents& e) const {
+    return {frame_.x + e.left, frame_.y + e.top, std::max(1, frame_.w - e.left - e.right),
+            std::max(1, frame_.h - e.top - e.bottom)};
+  }
+
+  void OnXEvent(const XEvent& event) {
+    if (event.type != PropertyNotify || !window_ || !window_->shown()) return;
+    const Window xid = fl_xid(window_.get());
+    if (event.xproperty.window != xid || event.xproperty.atom != frame_extents_atom_) return;
+    unsigned long v[4] = {};
+    if (!ReadCardinals(xid, event.xproperty.atom, XA_CARDINAL, v, 4)) return;
+    const FrameExtents e{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                         static_cast<int>(v[3])};
+    if (e.left == extents_.left && e.right == extents_.right && e.top == extents_.top &&
+        e.bottom == extents_.bottom) {
+      return;
+    }
+    extents_ = e;
+    const Client client = ClientFor(e);
+    window_->size_range(client.w, client.h, client.w, client.h);
+    window_->resize(client.x, client.y, client.w, client.h);
+    // size_range rewrote FLTK's own window manager hints over the style.
+    SetWindowStyle(xid);
+  }
+
   EventQueue queue_;
   std::string title_;
+  struct {
+    int x, y, w, h;
+  } frame_{};
+  FrameExtents extents_;
+  Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
   // Parents before their children: the children, destroyed first, leave
   // their parents before the parents go.
