@@ -1,5 +1,6 @@
 """Typing into the real launcher: completion, Enter, Escape and closing."""
 
+import time
 import unittest
 
 from harness import Desktop, command_file
@@ -83,8 +84,13 @@ class Ending(unittest.TestCase):
             # The close box is the rightmost button in the title bar.
             d.run(["xdotool", "mousemove", str(x + w - 11), str(y + 10), "click", "1"])
 
+        def window_menu(d, window):
+            d.key("alt+space")  # openbox's window menu
+            time.sleep(0.5)     # for the menu to open; "c" picks Close
+            d.key("c")
+
         for name, close in [("Alt+F4", alt_f4), ("WM_DELETE_WINDOW", delete_window),
-                            ("close box", close_box)]:
+                            ("close box", close_box), ("window menu", window_menu)]:
             with self.subTest(name), Desktop(CATALOGUE) as d:
                 window = d.open_launcher()
                 d.type("gm")
