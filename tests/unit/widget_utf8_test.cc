@@ -24,13 +24,15 @@ TEST(WidgetUtf8Test, MakesValidTextAndMapsPositions) {
       {"four-byte letter", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", {0, 0, 0, 0, 4}},
       {"cut after the first byte of a letter", "g\xC3", "g", {0, 1, 1}},
       {"cut inside a three-byte letter", "x\xE2\x82", "x", {0, 1, 1, 1}},
-      {"single-byte encoding", "d\xE9j\xE0 vu", "d" + kMark + "j" + kMark + " vu",
+      {"single-byte encoding",
+       "d\xE9j\xE0 vu",
+       "d" + kMark + "j" + kMark + " vu",
        {0, 1, 4, 5, 8, 9, 10, 11}},
       // A lead byte at the very end reads as a cut letter, whatever was meant.
       {"single-byte letter at the end", "caf\xE9", "caf", {0, 1, 2, 3, 3}},
       {"mark, letter, cut", "\xE9t\xE9", kMark + "t", {0, 3, 4, 4}},
-      {"lone continuation byte", "\x80" "a", kMark + "a", {0, 3, 4}},
-      {"lead byte followed by ascii", "\xC3" "a", kMark + "a", {0, 3, 4}},
+      {"lone continuation byte", "\x80!", kMark + "!", {0, 3, 4}},
+      {"lead byte followed by ascii", "\xC3!", kMark + "!", {0, 3, 4}},
       {"overlong slash", "\xC0\xAF", kMark + kMark, {0, 3, 6}},
       {"overlong three-byte form", "\xE0\x80\x80", kMark + kMark + kMark, {0, 3, 6, 9}},
       {"surrogate", "\xED\xA0\x80", kMark + kMark + kMark, {0, 3, 6, 9}},
@@ -47,7 +49,7 @@ TEST(WidgetUtf8Test, MakesValidTextAndMapsPositions) {
 }
 
 TEST(WidgetUtf8Test, PositionsOutsideTheTextGoToItsEnds) {
-  const WidgetUtf8 w = ToWidgetUtf8("\xE9" "a");
+  const WidgetUtf8 w = ToWidgetUtf8("\xE9!");
   EXPECT_EQ(w.Position(-5), 0);
   EXPECT_EQ(w.Position(1), 3);
   EXPECT_EQ(w.Position(2), 4);

@@ -40,6 +40,11 @@ constexpr auto kShowWait = std::chrono::seconds(2);
 
 struct FrameExtents {
   int left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const FrameExtents&) const = default;
+};
+
+struct Rect {
+  int x, y, w, h;
 };
 
 Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
@@ -50,9 +55,9 @@ bool ReadCardinals(Window window, Atom property, Atom type, unsigned long* value
   int actual_format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(fl_display, window, property, 0, static_cast<long>(count),
-                                        False, type, &actual_type, &actual_format, &items, &after,
-                                        &data);
+  const int status =
+      XGetWindowProperty(fl_display, window, property, 0, static_cast<long>(count), False, type,
+                         &actual_type, &actual_format, &items, &after, &data);
   const bool ok = status == Success && actual_format == 32 && items == count;
   // Xlib hands 32-bit properties back as longs.
   if (ok) std::copy_n(reinterpret_cast<unsigned long*>(data), count, values);
@@ -84,8 +89,8 @@ void SetWindowStyle(Window window) {
   XChangeProperty(fl_display, window, motif_hints, motif_hints, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(motif), 5);
   long normal = static_cast<long>(Intern("_NET_WM_WINDOW_TYPE_NORMAL"));
-  XChangeProperty(fl_display, window, Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
-                  PropModeReplace, reinterpret_cast<unsigned char*>(&normal), 1);
+  XChangeProperty(fl_display, window, Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&normal), 1);
 }
 
 // Asks the window manager how wide the frame around a window of this style
@@ -243,7 +248,7 @@ class FltkToolkit final : public Toolkit {
     fl_open_display();
     frame_ = {x, y, w, h};
     extents_ = RequestFrameExtents(w, h);
-    const Client client = ClientFor(extents_);
+    const Rect client = ClientFor(extents_);
     Fl_Group::current(nullptr);
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
     window_->end();
@@ -340,10 +345,7 @@ class FltkToolkit final : public Toolkit {
   // requested place and size. With StaticGravity (FLTK's choice) the window
   // manager keeps the client area where it is asked to be and puts the frame
   // around it.
-  struct Client {
-    int x, y, w, h;
-  };
-  Client ClientFor(const FrameExtents& e) const {
+  Rect ClientFor(const FrameExtents& e) const {
     return {frame_.x + e.left, frame_.y + e.top, std::max(1, frame_.w - e.left - e.right),
             std::max(1, frame_.h - e.top - e.bottom)};
   }
@@ -356,12 +358,9 @@ class FltkToolkit final : public Toolkit {
     if (!ReadCardinals(xid, event.xproperty.atom, XA_CARDINAL, v, 4)) return;
     const FrameExtents e{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
                          static_cast<int>(v[3])};
-    if (e.left == extents_.left && e.right == extents_.right && e.top == extents_.top &&
-        e.bottom == extents_.bottom) {
-      return;
-    }
+    if (e == extents_) return;
     extents_ = e;
-    const Client client = ClientFor(e);
+    const Rect client = ClientFor(e);
     window_->size_range(client.w, client.h, client.w, client.h);
     window_->resize(client.x, client.y, client.w, client.h);
     // size_range rewrote FLTK's own window manager hints over the style.
@@ -370,9 +369,7 @@ class FltkToolkit final : public Toolkit {
 
   EventQueue queue_;
   std::string title_;
-  struct {
-    int x, y, w, h;
-  } frame_{};
+  Rect frame_{};  // as the launcher asked for it
   FrameExtents extents_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
