@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
 """Runs the real tarvelo-check on small command files written into a fresh
 temporary folder and compares what it prints and its exit status with the
-expected ones. Usage: cli_test.py PATH/TO/tarvelo-check"""
+expected ones.
+
+Usage: cli_test.py PATH/TO/tarvelo-check
+       cli_test.py --wine PATH/TO/tarvelo-check.exe
+With --wine the program runs under Wine (the WINE variable names its wine64
+binary) in a temporary prefix of its own, which is removed afterwards."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -156,13 +162,80 @@ TRY_CASES = [
 ]
 
 
-def run(program, args, cwd):
-    result = subprocess.run([program] + args, cwd=cwd, capture_output=True, timeout=30)
-    return result.stdout.decode("latin-1").splitlines(), result.returncode, result.stderr
+class Runner:
+    """Starts the program directly, or under Wine in a prefix of its own."""
+
+    def __init__(self, program, wine):
+        self.command = [wine, program] if wine else [program]
+        self.wine = wine
+        self.env = dict(os.environ)
+        if wine:
+            self.prefix = tempfile.mkdtemp(prefix="tarvelo-check-wine-")
+            self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all")
+            # One server and one set of Wine's own services for the whole run,
+            # started away from the pipes that each run's output is read from.
+            self.server = os.path.join(os.path.dirname(wine), "wineserver")
+            quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, env=self.env)
+            subprocess.run([self.server, "-p"], timeout=60, check=True, **quiet)
+            subprocess.run([wine, "wineboot", "-i"], timeout=300, check=True, **quiet)
+
+    def __call__(self, args, cwd):
+        result = subprocess.run(self.command + args, cwd=cwd, env=self.env, capture_output=True,
+                                timeout=60)
+        return result.stdout.decode("latin-1").splitlines(), result.returncode, result.stderr
+
+    def native(self, folder):
+        """folder as the program spells it: under Wine, on drive Z."""
+        return "Z:" + folder if self.wine else folder
+
+    def close(self):
+        if self.wine:
+            subprocess.run([self.server, "-k"], env=self.env, timeout=60)
+            subprocess.run([self.server, "-w"], env=self.env, timeout=60)
+            shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+def colour_on_a_terminal(program, failures):
+    """The location is bold when standard output is a terminal."""
+    import pty  # POSIX only, like this check
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "command.ini"), "wb") as f:
+            f.write(b"[NEW]\nname=a\n")
+        leader, follower = pty.openpty()
+        process = subprocess.Popen([program], cwd=tmp, stdout=follower, stderr=subprocess.DEVNULL)
+        os.close(follower)
+        output = b""
+        while True:
+            try:
+                chunk = os.read(leader, 4096)
+            except OSError:  # the terminal closes when the program ends
+                break
+            if not chunk:
+                break
+            output += chunk
+        os.close(leader)
+        status = process.wait(timeout=30)
+    want = b"\x1b[1mcommand.ini:1:\x1b[0m record has no path and is dropped\r\n"
+    if status != 1 or not output.startswith(want):
+        failures.append(f"colour on a terminal:\n  got:  {(output, status)!r}\n  want: {want!r}, 1")
 
 
 def main():
-    program = os.path.abspath(sys.argv[1])
+    args = sys.argv[1:]
+    wine = None
+    if args and args[0] == "--wine":
+        wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
+        args = args[1:]
+    program = os.path.abspath(args[0])
+    run = Runner(program, wine)
+    try:
+        return run_all(run, program, wine)
+    finally:
+        run.close()
+
+
+def run_all(run, program, wine):
     failures = []
 
     def compare(name, got, want):
@@ -174,7 +247,7 @@ def main():
             if contents is not None:
                 with open(os.path.join(tmp, "command.ini"), "wb") as f:
                     f.write(contents)
-            out, status, err = run(program, args, tmp)
+            out, status, err = run(args, tmp)
             compare(name, (out, status), (want_out, want_status))
             if want_status == 2 and not err:
                 failures.append(f"{name}: no reason given on standard error")
@@ -187,21 +260,25 @@ def main():
             with open(os.path.join(folder, "command.ini"), "wb") as f:
                 f.write(contents)
             # Started from elsewhere: relative targets still refer to the file's folder.
-            out, status, _ = run(program, ["files/command.ini", "--try", text], tmp)
+            out, status, _ = run(["files/command.ini", "--try", text], tmp)
             want = [line.replace("command.ini:", "files/command.ini:", 1)
-                    .replace("{dir}", folder).replace("{parent}", os.path.realpath(tmp))
+                    .replace("{dir}", run.native(folder))
+                    .replace("{parent}", run.native(os.path.realpath(tmp)))
                     for line in want_out]
             compare("--try: " + name, (out, status), (want, want_status))
 
     with tempfile.TemporaryDirectory() as tmp:
-        out, status, _ = run(program, ["--help"], tmp)
+        out, status, _ = run(["--help"], tmp)
         compare("--help exits 0", status, 0)
         for words in ("--try TEXT", "FILE:LINE: message", "command.ini"):
             if not any(words in line for line in out):
                 failures.append(f"--help does not mention {words!r}")
         for args in (["--try"], ["--bogus"], ["a.ini", "b.ini"]):
-            out, status, err = run(program, args, tmp)
+            out, status, err = run(args, tmp)
             compare(f"usage error {args}", (out, status, bool(err)), ([], 2, True))
+
+    if not wine:
+        colour_on_a_terminal(program, failures)
 
     for failure in failures:
         print("FAIL", failure)
