@@ -39,6 +39,26 @@ class Enter(unittest.TestCase):
             self.assertEqual(d.exit_status(), 0)
             self.assertEqual(d.opened(), [[GOOGLE]])
 
+    def test_utf8_names(self):
+        # The field's UTF-8 is what the command file's names are compared with.
+        catalogue = command_file(("cafés", "https://cafes/", 0), ("café", "https://cafe/", 0),
+                                 ("xéa", "https://xea/", 0))
+        cases = [
+            # (typed, keys after it, what opens)
+            ("café", [], "https://cafes/"),
+            ("café ", [], "https://cafe/"),
+            # Backspace over "a" cuts the typed "é" in half: the field shows
+            # "x" and completes it again.
+            ("xé", ["BackSpace"], "https://xea/"),
+        ]
+        for typed, keys, target in cases:
+            with self.subTest(typed=typed, keys=keys), Desktop(catalogue) as d:
+                d.open_launcher()
+                d.type(typed)
+                d.key(*keys, "Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[target]])
+
     def test_unknown_name_ends_without_opening(self):
         with Desktop(CATALOGUE) as d:
             d.open_launcher()

@@ -3,6 +3,7 @@
 import os
 import re
 import subprocess
+import time
 import unittest
 
 from harness import SCREEN, Desktop, command_file, wait_until
@@ -97,7 +98,7 @@ class Window(unittest.TestCase):
             d.open_launcher()
             d.type("go")
             # The completion is drawn by the time the next key is handled.
-            d.run(["sleep", "0.3"])
+            time.sleep(0.3)
             x, y, w, h = FRAME
             d.screenshot(path, (x - 10, y - 10, w + 20, h + 20))
         size = subprocess.run(["identify", "-format", "%wx%h", path], capture_output=True,
