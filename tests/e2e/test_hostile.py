@@ -1,0 +1,118 @@
+"""Hostile inputs to the real launcher: a huge command file, a huge title
+line, a program folder deeper than 1023 bytes, and no opener at all."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+from harness import LAUNCHER, Desktop, command_file, wait_until
+from test_window import wm_name
+
+MB = 1024 * 1024
+
+
+def write_large_command_file(path, size):
+    """Ordinary records up to size bytes, then one known record and a title
+    line that shows, once it is on the window, that the whole file was read."""
+    record = ("[NEW]\nname=site%07d\n"
+              "path=https://www.example.com/projects/%07d/search?q=$$1&lang=en&page=1\n"
+              "param=1\n/* bookmark %07d, kept for the team */\n\n")
+    with open(path, "w") as f:
+        written, i = 0, 0
+        while written < size:
+            chunk = "".join(record % (n, n, n) for n in range(i, i + 10000))
+            f.write(chunk)
+            written += len(chunk)
+            i += 10000
+        f.write("[NEW]\nname=zzlast\npath=https://last.example/$$1\nparam=1\ntitle=Loaded\n")
+    return os.path.getsize(path)
+
+
+def sanitized(program):
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def peak_memory(pid):
+    """The process's peak resident set, in bytes."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    raise AssertionError("no VmHWM for %d" % pid)
+
+
+class Hostile(unittest.TestCase):
+    def test_200_mb_command_file_leaves_the_window_usable(self):
+        with Desktop(None) as d:
+            size = write_large_command_file(os.path.join(d.app, "command.ini"), 200 * MB)
+            window = d.open_launcher()
+            self.assertTrue(wait_until(lambda: wm_name(d, window) == "Loaded", 120),
+                            "the file was not read to its end")
+            peak = peak_memory(d.launcher.pid)
+            print("peak resident set %.0f MB for a %.0f MB file (%.2f times)"
+                  % (peak / MB, size / MB, peak / size))
+            if not sanitized(LAUNCHER):
+                # The file's bytes and its 16-bit text, the records' own few
+                # fields, and the toolkit's baseline.
+                self.assertLess(peak, 3.5 * size + 64 * MB)
+            d.type("zzlast x")
+            d.key("Return")
+            self.assertEqual(d.exit_status(timeout=60), 0)
+            self.assertEqual(d.opened(), [["https://last.example/x"]])
+
+    def test_50_mb_title_line_reaches_the_window_manager_cut(self):
+        title = ("0123456789abcdef" * (50 * MB // 16 + 1))[:50 * MB]
+        data = ("title=" + title + "\n" + command_file(("go", "https://go.example/", 0))).encode()
+        with Desktop(data) as d:
+            window = d.open_launcher()
+            self.assertTrue(wait_until(lambda: wm_name(d, window) != "Tarvelo", 60))
+            self.assertEqual(wm_name(d, window), title[:4095])
+            d.type("go")
+            d.key("Return")
+            self.assertEqual(d.exit_status(timeout=60), 0)
+            self.assertEqual(d.opened(), [["https://go.example/"]])
+
+    def test_program_folder_deeper_than_1023_bytes(self):
+        cases = [
+            # (typed, what the handler gets; {app} is the deep folder)
+            ("here", "{app}"),
+            ("doc", "{app}/readme.txt"),
+        ]
+        data = command_file(("here", ".", 0), ("doc", "readme.txt", 0))
+        for typed, expected in cases:
+            with self.subTest(typed=typed), Desktop(None) as d:
+                deep = os.path.join(d.root, *["folder-%03d-" % i + "d" * 190 for i in range(6)])
+                self.assertGreater(len(deep.encode()), 1023)
+                os.makedirs(deep)
+                shutil.copy2(os.path.join(d.app, "tarvelo"), deep)
+                with open(os.path.join(deep, "command.ini"), "w") as f:
+                    f.write(data)
+                with open(os.path.join(deep, "readme.txt"), "w") as f:
+                    f.write("some text\n")
+                d.app = deep
+                # Started from elsewhere: the launcher moves to its own folder.
+                d.open_launcher(cwd=d.root)
+                d.type(typed)
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[expected.format(app=deep)]])
+
+    def test_no_opener_on_path_opens_nothing_and_ends_with_status_0(self):
+        with Desktop(command_file(("go", "https://go.example/", 0))) as d, \
+                tempfile.TemporaryDirectory() as empty:
+            tools = d.env
+            d.env = dict(tools, PATH=empty)
+            d.start_launcher()
+            d.env = tools
+            d.wait_for_window()
+            d.type("go")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.launcher.stderr.read(), b"")
+            self.assertTrue(d.nothing_opened())
+
+
+if __name__ == "__main__":
+    unittest.main()
