@@ -55,6 +55,7 @@ class Desktop:
         self.window_manager = window_manager
         self.processes = []
         self.launcher = None
+        self.wm_log = None
         self.root = tempfile.mkdtemp(prefix="tarvelo-e2e-")
         self.app = os.path.join(self.root, "app")
         self.record = os.path.join(self.root, "opened.jsonl")
@@ -84,7 +85,10 @@ class Desktop:
         self.env = self._environment()
         self._start_x_server()
         if self.window_manager:
-            self.processes.append(self._spawn(["openbox"]))
+            self.wm_log = open(os.path.join(self.root, "openbox.log"), "wb")
+            self.processes.append(subprocess.Popen(
+                ["openbox"], env=self.env, stdout=self.wm_log, stderr=subprocess.STDOUT,
+                start_new_session=True))
             if not wait_until(self._window_manager_ready, 10):
                 raise RuntimeError("openbox did not start")
 
@@ -155,11 +159,6 @@ class Desktop:
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
         return "window id" in out
 
-    def _spawn(self, argv, **kwargs):
-        return subprocess.Popen(
-            argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True, **kwargs)
-
     def close(self):
         procs = ([self.launcher] if self.launcher else []) + self.processes[::-1]
         for p in procs:
@@ -172,6 +171,8 @@ class Desktop:
                     p.wait()
         if self.launcher:
             self.launcher.stderr.close()
+        if self.wm_log:
+            self.wm_log.close()
         self.processes = []
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -207,7 +208,15 @@ class Desktop:
         try:
             return self.launcher.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError("the launcher is still running") from None
+            raise AssertionError("the launcher is still running; focus on %s, window manager "
+                                 "said: %s" % (self.focused_window(), self._wm_said())) from None
+
+    def _wm_said(self):
+        try:
+            with open(os.path.join(self.root, "openbox.log"), "rb") as f:
+                return f.read()[-2000:].decode(errors="replace") or "nothing"
+        except FileNotFoundError:
+            return "(no window manager)"
 
     def still_running(self):
         return self.launcher.poll() is None
