@@ -14,8 +14,10 @@ cmake --build build-bench --target tarvelo bench_load bench_keystroke make_comma
 
 echo "== machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1)," \
   "$(free -g | awk '/^Mem:/ {print $2}') GiB"
+echo "== load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== medians of $runs runs after $warmup, launcher and reference alternating"
 echo "figure       launcher     reference"
 build-bench/bench/bench_load --runs="$runs" --warmup="$warmup"
 build-bench/bench/bench_keystroke --runs="$runs" --warmup="$warmup"
 bench/process_figures.sh build-bench "$runs" "$warmup"
+echo "== load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
