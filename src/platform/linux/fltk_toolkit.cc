@@ -17,13 +17,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/linux/event_queue.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/platform.h"
 
@@ -141,26 +141,6 @@ FrameExtents RequestFrameExtents(int w, int h) {
   XDestroyWindow(display, probe);
   return extents;
 }
-
-class EventQueue {
- public:
-  void Push(EventKind kind, EventSource source) {
-    const auto same = [&](const Event& e) { return e.kind == kind && e.source == source; };
-    // A control's action waiting in the queue stands for later ones too: the
-    // loop reads the field's current state when it gets to it.
-    if (kind == EventKind::kAction && std::any_of(events_.begin(), events_.end(), same)) return;
-    events_.push_back({kind, source});
-  }
-  bool Empty() const { return events_.empty(); }
-  Event Pop() {
-    const Event e = events_.front();
-    events_.pop_front();
-    return e;
-  }
-
- private:
-  std::deque<Event> events_;
-};
 
 // The window's close request (close box, Alt+F4, the window menu's Close)
 // arrives as FL_CLOSE; it is reported, and the window stays.
