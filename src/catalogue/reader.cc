@@ -1,9 +1,10 @@
 #include "catalogue/reader.h"
 
-#include <fstream>
+#include <algorithm>
 #include <climits>
-#include <new>
+#include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace tarvelo {
@@ -17,27 +18,45 @@ const Text kPath = u"path";
 const Text kParam = u"param";
 const Text kTitle = u"title";
 
-// The whole file as one text without its carriage returns, so that every
-// line and value is a slice of a single buffer. Dropping them first reads the
-// same as dropping them line by line: a carriage return never ends a line.
-Text DecodeWithoutCarriageReturns(std::string_view bytes) {
-  if (bytes.empty()) return Text();
-  if (bytes.size() > INT32_MAX) throw std::bad_alloc();  // longer than a text can be
-  auto buffer = std::make_shared_for_overwrite<char16_t[]>(bytes.size());
-  char16_t* w = buffer.get();
-  for (const char b : bytes) {
-    if (b != '\r') *w++ = static_cast<unsigned char>(b);
+// The file as one text without its carriage returns, so that every line and
+// value is a slice of a single buffer. Dropping them first reads the same as
+// dropping them line by line: a carriage return never ends a line. Bytes go in
+// piece by piece, so that a file need not be held as bytes and as text at once.
+class Decoder {
+ public:
+  explicit Decoder(size_t expected) { Reserve(expected); }
+
+  void Append(std::string_view bytes) {
+    if (size_ + bytes.size() > capacity_) Reserve(std::max(size_ + bytes.size(), 2 * capacity_));
+    char16_t* w = buffer_.get() + size_;
+    for (const char b : bytes) {
+      if (b != '\r') *w++ = static_cast<unsigned char>(b);
+    }
+    size_ = static_cast<size_t>(w - buffer_.get());
   }
-  const char16_t* data = buffer.get();
-  const auto n = static_cast<int32_t>(w - data);
-  return Text(std::move(buffer), data, n);
-}
 
-}  // namespace
+  Text Finish() && {
+    const char16_t* data = buffer_.get();
+    return Text(std::move(buffer_), data, static_cast<int32_t>(size_));
+  }
 
-void ReadCommands(std::string_view bytes, Catalogue& into, const SetTitle& set_title,
-                  const LineObserver& observe) {
-  const Text all = DecodeWithoutCarriageReturns(bytes);
+ private:
+  void Reserve(size_t capacity) {
+    if (capacity > INT32_MAX) throw std::bad_alloc();  // longer than a text can be
+    auto bigger = std::make_shared_for_overwrite<char16_t[]>(capacity);
+    if (size_ > 0) std::copy_n(buffer_.get(), size_, bigger.get());
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  std::shared_ptr<char16_t[]> buffer_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+};
+
+// Reads the lines of the decoded file into records.
+void ReadLines(const Text& all, Catalogue& into, const SetTitle& set_title,
+               const LineObserver& observe) {
   ac* current = nullptr;
   LineRead line;
   for (int32_t start = 0; start < all.Length();) {
@@ -86,22 +105,28 @@ void ReadCommands(std::string_view bytes, Catalogue& into, const SetTitle& set_t
   }
 }
 
+}  // namespace
+
+void ReadCommands(std::string_view bytes, Catalogue& into, const SetTitle& set_title,
+                  const LineObserver& observe) {
+  Decoder decoder(bytes.size());
+  decoder.Append(bytes);
+  ReadLines(std::move(decoder).Finish(), into, set_title, observe);
+}
+
 void ac::Load(const SetTitle& set_title) {
   // Binary mode: line ends reach the reader untranslated. A missing or
   // unreadable file reads as no lines; a read error keeps what came before it.
   std::ifstream file("command.ini", std::ios::binary | std::ios::ate);
-  std::string bytes;
-  if (file) {
-    const std::streamoff size = file.tellg();
-    if (size > 0) bytes.reserve(static_cast<size_t>(size));
-    file.seekg(0);
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-      bytes.append(chunk, static_cast<size_t>(file.gcount()));
-    }
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+  Decoder decoder(size > 0 ? static_cast<size_t>(size) : 0);
+  file.seekg(0);
+  char chunk[1 << 16];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    decoder.Append(std::string_view(chunk, static_cast<size_t>(file.gcount())));
   }
   file.close();
-  ReadCommands(bytes, commands, set_title);
+  ReadLines(std::move(decoder).Finish(), commands, set_title, nullptr);
   Prune();
 }
 
