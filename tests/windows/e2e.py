@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""The cross-built launcher, end to end, under Wine with a real X server
+(Xvfb), window manager (openbox) and keys (xdotool).
+
+Usage: e2e.py BUILD_DIR
+
+WINEPREFIX must name a booted prefix, WINE its wine64 binary and WINESERVER
+its server. The shell's
+open requests are observed through a recording program registered in the
+prefix as the http, https, folder and .txt handler. Prints one line per case
+and closes with "N passed, N failed".
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
+WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
+PREFIX = Path(os.environ["WINEPREFIX"])
+BUILD = Path(sys.argv[1]).resolve()
+FAULT_MESSAGE = b"Unhandled Memory Exception Error"
+
+# The program under test and its command file, in a folder of drive C.
+ROOT_NAME = f"tarvelo-e2e-{os.getpid()}"
+ROOT = PREFIX / "drive_c" / ROOT_NAME
+APP = ROOT / "app"
+RECORDER = ROOT / "rec"
+ELSEWHERE = ROOT / "elsewhere"
+WIN_ROOT = "C:\\" + ROOT_NAME
+WIN_EXE = WIN_ROOT + "\\app\\tarvelo.exe"
+
+COMMANDS = """\
+[NEW]
+name=wiki
+path=https://wiki.example/start
+[NEW]
+name=google
+path=https://search.example/?q=$$1
+param=1
+[NEW]
+name=map
+path=http://map.example/
+[NEW]
+name=mail
+path=http://mail.example/
+[NEW]
+name=doc
+path=doc.txt
+[NEW]
+name=bare
+path=www.example.com/a b
+[NEW]
+name=here
+path=.
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(args, timeout=60, **kwargs):
+    return subprocess.run(args, capture_output=True, timeout=timeout, **kwargs)
+
+
+def run_detached(args):
+    """For Wine's servers and the first program after a restart, which start
+    daemons that would hold captured output open."""
+    return subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
+def wait_for(predicate, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure(f"timed out waiting for {what}")
+
+
+class Desktop:
+    """A private X server with openbox on it, for the whole run."""
+
+    def __enter__(self):
+        self.config = tempfile.mkdtemp(prefix="tarvelo-openbox-")
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        os.environ["DISPLAY"] = ":" + number
+        # Openbox's stock configuration (Alt+F4 closes), whatever the user has.
+        env = dict(os.environ, XDG_CONFIG_HOME=self.config)
+        self.openbox = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: b"window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout,
+                 10, "openbox")
+        return self
+
+    def __exit__(self, *exc):
+        for p in (self.openbox, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        shutil.rmtree(self.config, ignore_errors=True)
+
+
+def windows_path(path):
+    return WIN_ROOT + "\\" + "\\".join(path.relative_to(ROOT).parts)
+
+
+def register_recorder():
+    """Routes http, https, folders and .txt files to the recording program."""
+    command = f'"{windows_path(RECORDER / "record_open.exe")}" "%1"'.replace("\\", "\\\\")
+    command = command.replace('"', '\\"')
+    lines = ["REGEDIT4", ""]
+    # Wine's own handlers for these would answer through DDE first.
+    for key in ("http", "https", "Folder", "Tarvelo.Recorded"):
+        lines += [f"[-HKEY_CLASSES_ROOT\\{key}\\shell\\open\\ddeexec]",
+                  f"[HKEY_CLASSES_ROOT\\{key}\\shell\\open\\command]", f'@="{command}"', ""]
+    lines += ["[HKEY_CLASSES_ROOT\\.txt]", '@="Tarvelo.Recorded"', ""]
+    reg = ROOT / "handlers.reg"
+    reg.write_text("\r\n".join(lines))
+    result = run_detached([WINE, "reg", "import", windows_path(reg)])
+    check(result.returncode == 0, f"reg import failed: {result.returncode}")
+
+
+def recorded():
+    """What the recording program was asked to open, one entry a request."""
+    path = RECORDER / "opened.txt"
+    return path.read_bytes().decode("latin-1").splitlines() if path.exists() else None
+
+
+class Launcher:
+    started = []  # so that a failed case leaves no launcher behind
+
+    def __init__(self, cwd=APP):
+        (RECORDER / "opened.txt").unlink(missing_ok=True)
+        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        Launcher.started.append(self.process)
+        self.window = wait_for(self._find_window, 20, "the launcher's window")
+        # Keys go where the X input focus is, which Wine moves itself a moment
+        # after the window manager has made the window active.
+        wait_for(lambda: self._xdotool("getactivewindow") == self.window and
+                 self._xdotool("getwindowfocus") == self.window, 10, "the window to take keys")
+
+    def _xdotool(self, *args):
+        return run(["xdotool", *args]).stdout.decode().strip()
+
+    def _find_window(self):
+        check(self.process.poll() is None, f"the launcher ended early: {self.process.returncode}")
+        found = self._xdotool("search", "--onlyvisible", "--classname", "tarvelo.exe")
+        return found.split()[0] if found else None
+
+    def title(self):
+        return self._xdotool("getwindowname", self.window)
+
+    def type(self, text):
+        run(["xdotool", "type", "--delay", "40", text])
+
+    def key(self, *keys):
+        run(["xdotool", "key", "--delay", "40", *keys])
+
+    def click_close_box(self):
+        info = dict(line.strip().split(":", 1) for line in
+                    run(["xwininfo", "-id", self.window]).stdout.decode().splitlines()
+                    if line.strip().startswith(("Absolute", "Width")))
+        extents = run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"]).stdout.decode()
+        left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+        # Openbox puts the close box last in the title bar.
+        x = int(info["Absolute upper-left X"]) + int(info["Width"]) + right - 11
+        y = int(info["Absolute upper-left Y"]) - top // 2
+        run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+
+    def running(self):
+        return self.process.poll() is None
+
+    def exit_status(self):
+        try:
+            self.process.wait(20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure("the launcher did not end")
+        return self.process.returncode
+
+
+def expect_opened(launcher, expected):
+    check(launcher.exit_status() == 0, f"exit status {launcher.process.returncode}")
+    wait_for(recorded, 15, f"the shell to open {expected!r}")
+    time.sleep(0.3)  # a second request would show now
+    check(recorded() == [expected], f"opened {recorded()!r}, expected {expected!r}")
+
+
+def expect_nothing_opened(launcher):
+    check(launcher.exit_status() == 0, f"exit status {launcher.process.returncode}")
+    time.sleep(1)  # the handler would have been started before the launcher ended
+    check(recorded() is None, f"opened {recorded()!r}")
+
+
+def test_completion_and_enter():
+    launcher = Launcher()
+    launcher.type("wi")
+    launcher.key("Return")
+    expect_opened(launcher, "https://wiki.example/start")
+
+
+def test_arguments_after_the_name():
+    launcher = Launcher()
+    launcher.type("google cats and dogs")
+    launcher.key("Return")
+    expect_opened(launcher, "https://search.example/?q=cats and dogs")
+
+
+def test_backspace_over_a_suggestion():
+    # "mai" shows "mail"; Backspace takes the suggestion and one typed letter,
+    # and "ma" completes to the first command beginning with it.
+    launcher = Launcher()
+    launcher.type("mai")
+    launcher.key("BackSpace", "Return")
+    expect_opened(launcher, "http://map.example/")
+
+
+def test_escape_opens_nothing():
+    launcher = Launcher()
+    launcher.type("wiki")
+    launcher.key("Escape")
+    expect_nothing_opened(launcher)
+
+
+def test_close_box():
+    launcher = Launcher()
+    launcher.type("wiki")
+    launcher.click_close_box()
+    expect_nothing_opened(launcher)
+
+
+def test_alt_f4():
+    launcher = Launcher()
+    launcher.type("wiki")
+    launcher.key("alt+F4")
+    expect_nothing_opened(launcher)
+
+
+def test_unknown_name_opens_nothing():
+    launcher = Launcher()
+    launcher.type("zzz")
+    launcher.key("Return")
+    expect_nothing_opened(launcher)
+
+
+def test_enter_on_the_empty_field_keeps_running():
+    launcher = Launcher()
+    launcher.key("Return")
+    time.sleep(0.7)
+    check(launcher.running(), "the launcher ended on Enter with nothing typed")
+    launcher.type("wi")  # the focus stayed in the field
+    launcher.key("Return")
+    expect_opened(launcher, "https://wiki.example/start")
+
+
+def test_web_address_goes_as_written():
+    launcher = Launcher()
+    launcher.type("bare")
+    launcher.key("Return")
+    expect_opened(launcher, "http:www.example.com/a b")
+
+
+def test_relative_file_from_another_folder():
+    # Started elsewhere, the launcher still reads its own command file and
+    # finds doc.txt beside itself; the shell gets the file's path.
+    launcher = Launcher(cwd=ELSEWHERE)
+    launcher.type("doc")
+    launcher.key("Return")
+    expect_opened(launcher, windows_path(APP / "doc.txt"))
+
+
+def test_program_folder_opens_as_a_folder():
+    launcher = Launcher(cwd=ELSEWHERE)
+    launcher.type("here")
+    launcher.key("Return")
+    expect_opened(launcher, windows_path(APP))
+
+
+def test_title_lines():
+    command_ini = APP / "command.ini"
+    command_ini.write_text("title=First\n" + COMMANDS + "title=Second title\n")
+    try:
+        launcher = Launcher()
+        wait_for(lambda: launcher.title() == "Second title", 5, "the last title")
+        launcher.key("Escape")
+        expect_nothing_opened(launcher)
+    finally:
+        command_ini.write_text(COMMANDS)
+
+
+def test_faults_end_with_status_minus_one():
+    probe = windows_path(APP / "fault_probe.exe")
+    cases = [("access", 255, True), ("throw", 255, True), ("abort", 255, True), ("none", 0, False)]
+    for how, status, message in cases:
+        result = run([WINE, probe, how], timeout=30)
+        check(result.returncode == status, f"{how}: status {result.returncode}")
+        check((FAULT_MESSAGE in result.stderr) == message, f"{how}: stderr {result.stderr!r}")
+
+
+def set_up():
+    for folder in (APP, RECORDER, ELSEWHERE):
+        folder.mkdir(parents=True)
+    shutil.copy(BUILD / "tarvelo.exe", APP)
+    shutil.copy(BUILD / "tests" / "windows" / "fault_probe.exe", APP)
+    shutil.copy(BUILD / "tests" / "windows" / "record_open.exe", RECORDER)
+    (APP / "command.ini").write_text(COMMANDS)
+    (APP / "doc.txt").write_text("a document\n")
+    # A command file where the launcher is started, naming another target.
+    (ELSEWHERE / "command.ini").write_text("[NEW]\nname=doc\npath=http://wrong.example/\n")
+    register_recorder()
+
+
+def restart_wine():
+    """Wine's desktop process picks its display once, when it starts: a server
+    left running from before would keep windows off ours."""
+    for flag in ("-k", "-w", "-p"):
+        run_detached([WINESERVER, flag])
+
+
+def main():
+    tests = [(name, f) for name, f in globals().items() if name.startswith("test_")]
+    passed = failed = 0
+    try:
+        with Desktop():
+            restart_wine()
+            set_up()
+            for name, test in tests:
+                try:
+                    test()
+                    passed += 1
+                    print(f"ok   {name}", flush=True)
+                except (Failure, subprocess.TimeoutExpired) as e:
+                    failed += 1
+                    print(f"FAIL {name}: {e}", flush=True)
+                finally:
+                    for process in Launcher.started:
+                        if process.poll() is None:
+                            process.kill()
+                            process.wait()
+                    Launcher.started.clear()
+    finally:
+        shutil.rmtree(ROOT, ignore_errors=True)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
