@@ -21,3 +21,6 @@ ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j "
 
 echo "== Fuzzers: about a minute per target"
 scripts/test-fuzz.sh 60
+
+echo "== Windows build: cross-built with mingw-w64, tested under Wine"
+scripts/test-windows.sh
