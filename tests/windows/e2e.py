@@ -259,6 +259,15 @@ def test_alt_f4():
     expect_nothing_opened(launcher)
 
 
+def test_window_menu_close():
+    launcher = Launcher()
+    launcher.type("wiki")
+    launcher.key("alt+space")  # openbox's window menu for the window
+    time.sleep(0.6)  # a menu not yet up would take "c" as typing: the case fails, never passes
+    launcher.key("c")
+    expect_nothing_opened(launcher)
+
+
 def test_unknown_name_opens_nothing():
     launcher = Launcher()
     launcher.type("zzz")
@@ -309,6 +318,11 @@ def test_title_lines():
         expect_nothing_opened(launcher)
     finally:
         command_ini.write_text(COMMANDS)
+
+
+def test_window_layer_in_a_real_window():
+    result = run([WINE, str(BUILD / "tests" / "windows" / "windows_toolkit_tests.exe")])
+    check(result.returncode == 0, "\n" + result.stdout.decode(errors="replace")[-3000:])
 
 
 def test_faults_end_with_status_minus_one():
