@@ -28,11 +28,14 @@ trap cleanup EXIT
 # A persistent server keeps the prefix warm between the many short Wine
 # processes below; booting creates the prefix.
 "$wineserver" -p
-"$wine" wineboot --init >/dev/null 2>&1
+"$wine" wineboot --init </dev/null >/dev/null 2>&1
 
+# Every stage runs, so that one failure does not hide another.
+status=0
 echo "== Windows build under Wine: unit tests"
-"$wine" build-win/tests/unit_tests.exe
+"$wine" build-win/tests/unit_tests.exe </dev/null || status=1
 echo "== Windows build under Wine: system layer on drive C"
-"$wine" build-win/tests/windows/windows_system_tests.exe
+"$wine" build-win/tests/windows/windows_system_tests.exe </dev/null || status=1
 echo "== Windows build under Wine: end-to-end"
-python3 tests/windows/e2e.py build-win
+python3 tests/windows/e2e.py build-win </dev/null || status=1
+exit $status

@@ -70,13 +70,15 @@ def check(condition, message):
 
 
 def run(args, timeout=60, **kwargs):
-    return subprocess.run(args, capture_output=True, timeout=timeout, **kwargs)
+    return subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout,
+                          **kwargs)
 
 
 def run_detached(args):
     """For Wine's servers and the first program after a restart, which start
     daemons that would hold captured output open."""
-    return subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    return subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=60)
 
 
 def wait_for(predicate, seconds, what):
@@ -97,7 +99,8 @@ class Desktop:
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=[write], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as f:
             number = f.readline().strip()
@@ -152,8 +155,8 @@ class Launcher:
 
     def __init__(self, cwd=APP):
         (RECORDER / "opened.txt").unlink(missing_ok=True)
-        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         Launcher.started.append(self.process)
         self.window = wait_for(self._find_window, 20, "the launcher's window")
         # Keys go where the X input focus is, which Wine moves itself a moment
