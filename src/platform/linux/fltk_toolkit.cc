@@ -121,14 +121,17 @@ FrameExtents RequestFrameExtents(int w, int h) {
   unsigned long values[4] = {};
   const auto deadline = Clock::now() + kFrameExtentsWait;
   for (;;) {
-    XEvent event;
-    while (XCheckTypedWindowEvent(display, probe, PropertyNotify, &event)) {
-    }
     if (ReadCardinals(probe, extents_atom, XA_CARDINAL, values, 4)) {
       extents = {static_cast<int>(values[0]), static_cast<int>(values[1]),
                  static_cast<int>(values[2]), static_cast<int>(values[3])};
       break;
     }
+    // The answer's notice may already sit in Xlib's queue, read along with
+    // a reply, where waiting on the connection would not see it.
+    XEvent event;
+    bool noticed = false;
+    while (XCheckTypedWindowEvent(display, probe, PropertyNotify, &event)) noticed = true;
+    if (noticed) continue;
     const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) break;
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
