@@ -9,7 +9,7 @@ packages=(
   # unit tests
   libgtest-dev libgmock-dev googletest
   # end-to-end tests: X server, window manager, keys, window inspection, opener
-  xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl
+  xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl x11-xkb-utils
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the Windows build and its tests

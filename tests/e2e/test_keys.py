@@ -53,6 +53,10 @@ class Enter(unittest.TestCase):
         ]
         for typed, keys, target in cases:
             with self.subTest(typed=typed, keys=keys), Desktop(catalogue) as d:
+                # A layout with "é" on a key of its own: xdotool would otherwise
+                # remap a spare key for it while typing, and a client may read
+                # that key before it learns the new mapping.
+                d.run(["setxkbmap", "fr"])
                 d.open_launcher()
                 d.type(typed)
                 d.key(*keys, "Return")
