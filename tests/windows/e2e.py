@@ -205,6 +205,14 @@ class Launcher:
         return self.process.returncode
 
 
+def stop_launchers():
+    for process in Launcher.started:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    Launcher.started.clear()
+
+
 def expect_opened(launcher, expected):
     check(launcher.exit_status() == 0, f"exit status {launcher.process.returncode}")
     wait_for(recorded, 15, f"the shell to open {expected!r}")
@@ -218,64 +226,46 @@ def expect_nothing_opened(launcher):
     check(recorded() is None, f"opened {recorded()!r}")
 
 
-def test_completion_and_enter():
-    launcher = Launcher()
-    launcher.type("wi")
-    launcher.key("Return")
-    expect_opened(launcher, "https://wiki.example/start")
-
-
-def test_arguments_after_the_name():
-    launcher = Launcher()
-    launcher.type("google cats and dogs")
-    launcher.key("Return")
-    expect_opened(launcher, "https://search.example/?q=cats and dogs")
-
-
-def test_backspace_over_a_suggestion():
-    # "mai" shows "mail"; Backspace takes the suggestion and one typed letter,
-    # and "ma" completes to the first command beginning with it.
-    launcher = Launcher()
-    launcher.type("mai")
-    launcher.key("BackSpace", "Return")
-    expect_opened(launcher, "http://map.example/")
-
-
-def test_escape_opens_nothing():
-    launcher = Launcher()
-    launcher.type("wiki")
-    launcher.key("Escape")
-    expect_nothing_opened(launcher)
-
-
-def test_close_box():
-    launcher = Launcher()
-    launcher.type("wiki")
-    launcher.click_close_box()
-    expect_nothing_opened(launcher)
-
-
-def test_alt_f4():
-    launcher = Launcher()
-    launcher.type("wiki")
-    launcher.key("alt+F4")
-    expect_nothing_opened(launcher)
-
-
-def test_window_menu_close():
-    launcher = Launcher()
-    launcher.type("wiki")
+def menu_close(launcher):
     launcher.key("alt+space")  # openbox's window menu for the window
     time.sleep(0.6)  # a menu not yet up would take "c" as typing: the case fails, never passes
     launcher.key("c")
-    expect_nothing_opened(launcher)
 
 
-def test_unknown_name_opens_nothing():
-    launcher = Launcher()
-    launcher.type("zzz")
-    launcher.key("Return")
-    expect_nothing_opened(launcher)
+# What is typed, how the launcher is left, and what the shell must then have
+# been asked to open (None: nothing). Every way of leaving ends with status 0.
+RUNS = [
+    ("completion and Enter", APP, "wi", lambda l: l.key("Return"), "https://wiki.example/start"),
+    ("words after the name", APP, "google cats and dogs", lambda l: l.key("Return"),
+     "https://search.example/?q=cats and dogs"),
+    # "mai" shows "mail"; Backspace takes the suggestion and one typed letter,
+    # and "ma" completes to the first command beginning with it.
+    ("Backspace over a suggestion", APP, "mai", lambda l: l.key("BackSpace", "Return"),
+     "http://map.example/"),
+    ("a web address goes as written", APP, "bare", lambda l: l.key("Return"),
+     "http:www.example.com/a b"),
+    # Started elsewhere, the launcher still reads its own command file and
+    # resolves relative targets beside itself.
+    ("a relative file, started elsewhere", ELSEWHERE, "doc", lambda l: l.key("Return"),
+     windows_path(APP / "doc.txt")),
+    ("the program's folder, started elsewhere", ELSEWHERE, "here", lambda l: l.key("Return"),
+     windows_path(APP)),
+    ("unknown name", APP, "zzz", lambda l: l.key("Return"), None),
+    ("Escape", APP, "wiki", lambda l: l.key("Escape"), None),
+    ("the close box", APP, "wiki", Launcher.click_close_box, None),
+    ("Alt+F4", APP, "wiki", lambda l: l.key("alt+F4"), None),
+    ("Close in the window menu", APP, "wiki", menu_close, None),
+]
+
+
+def one_run(name, cwd, typed, leave, expected):
+    launcher = Launcher(cwd)
+    launcher.type(typed)
+    leave(launcher)
+    if expected is None:
+        expect_nothing_opened(launcher)
+    else:
+        expect_opened(launcher, expected)
 
 
 def test_enter_on_the_empty_field_keeps_running():
@@ -286,29 +276,6 @@ def test_enter_on_the_empty_field_keeps_running():
     launcher.type("wi")  # the focus stayed in the field
     launcher.key("Return")
     expect_opened(launcher, "https://wiki.example/start")
-
-
-def test_web_address_goes_as_written():
-    launcher = Launcher()
-    launcher.type("bare")
-    launcher.key("Return")
-    expect_opened(launcher, "http:www.example.com/a b")
-
-
-def test_relative_file_from_another_folder():
-    # Started elsewhere, the launcher still reads its own command file and
-    # finds doc.txt beside itself; the shell gets the file's path.
-    launcher = Launcher(cwd=ELSEWHERE)
-    launcher.type("doc")
-    launcher.key("Return")
-    expect_opened(launcher, windows_path(APP / "doc.txt"))
-
-
-def test_program_folder_opens_as_a_folder():
-    launcher = Launcher(cwd=ELSEWHERE)
-    launcher.type("here")
-    launcher.key("Return")
-    expect_opened(launcher, windows_path(APP))
 
 
 def test_title_lines():
@@ -358,7 +325,9 @@ def restart_wine():
 
 
 def main():
-    tests = [(name, f) for name, f in globals().items() if name.startswith("test_")]
+    # Each row of RUNS is a case of its own.
+    tests = [(row[0], lambda row=row: one_run(*row)) for row in RUNS]
+    tests += [(name, f) for name, f in globals().items() if name.startswith("test_")]
     passed = failed = 0
     try:
         with Desktop():
@@ -373,11 +342,7 @@ def main():
                     failed += 1
                     print(f"FAIL {name}: {e}", flush=True)
                 finally:
-                    for process in Launcher.started:
-                        if process.poll() is None:
-                            process.kill()
-                            process.wait()
-                    Launcher.started.clear()
+                    stop_launchers()
     finally:
         shutil.rmtree(ROOT, ignore_errors=True)
     print(f"{passed} passed, {failed} failed")
