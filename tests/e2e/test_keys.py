@@ -1,9 +1,8 @@
 """Typing into the real launcher: completion, Enter, Escape and closing."""
 
-import time
 import unittest
 
-from harness import Desktop, command_file
+from harness import Desktop, command_file, wait_until
 
 GOOGLE = "https://www.example.com/google"
 GMAIL = "https://mail.example.com/"
@@ -108,10 +107,16 @@ class Ending(unittest.TestCase):
             # The close box is the rightmost button in the title bar.
             d.run(["xdotool", "mousemove", str(x + w - 11), str(y + 10), "click", "1"])
 
+        def menu_shown(d):
+            shown = d.run(["xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ""],
+                          check=False).split()
+            return any("_NET_WM_WINDOW_TYPE_POPUP_MENU" in d.run(["xprop", "-id", w], check=False)
+                       for w in shown)
+
         def window_menu(d, window):
             d.key("alt+space")  # openbox's window menu
-            time.sleep(0.5)     # for the menu to open; "c" picks Close
-            d.key("c")
+            self.assertTrue(wait_until(lambda: menu_shown(d), 5))
+            d.key("c")          # its Close
 
         for name, close in [("Alt+F4", alt_f4), ("WM_DELETE_WINDOW", delete_window),
                             ("close box", close_box), ("window menu", window_menu)]:
