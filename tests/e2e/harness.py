@@ -232,8 +232,7 @@ class Desktop:
     def opened(self, timeout=10):
         """What the recording handler received, one list of arguments per
         call; waits for the first call (xdg-open runs on after the launcher)."""
-        wait_until(lambda: os.path.exists(self.record), timeout)
-        return self._read_record()
+        return wait_until(self._read_record, timeout)
 
     def nothing_opened(self, settle=1.0):
         """True when no call reaches the handler within settle seconds."""
@@ -243,7 +242,8 @@ class Desktop:
     def _read_record(self):
         try:
             with open(self.record, encoding="utf-8", errors="surrogateescape") as f:
-                return [json.loads(line) for line in f]
+                # A line still being written is not there yet.
+                return [json.loads(line) for line in f if line.endswith("\n")]
         except FileNotFoundError:
             return []
 
