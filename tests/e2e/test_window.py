@@ -3,6 +3,7 @@
 import os
 import re
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -91,7 +92,7 @@ class Window(unittest.TestCase):
             self.assertTrue(d.nothing_opened())
 
     def test_screenshot(self):
-        folder = os.environ.get("TARVELO_ARTEFACTS") or os.getcwd()
+        folder = os.environ.get("TARVELO_ARTEFACTS") or tempfile.gettempdir()
         os.makedirs(folder, exist_ok=True)
         path = os.path.join(folder, "window.png")
         with Desktop(CATALOGUE) as d:
