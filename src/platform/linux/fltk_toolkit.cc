@@ -32,8 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A window manager that answers at all does so within a few milliseconds;
-// without an answer the window is placed by its client area instead.
+// A window manager that answers at all does so within a few milliseconds.
+// Without an answer in time the window opens as if it had no frame, and is
+// fitted once the window manager tells the frame it gave it.
 constexpr auto kFrameExtentsWait = std::chrono::milliseconds(250);
 // How long FocusTextField waits for the window to be drawn and take keys.
 constexpr auto kShowWait = std::chrono::seconds(2);
