@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build make pkg-config python3 libfltk1.3-dev libx11-dev
+  # FLTK linked statically: the X libraries it draws on
+  libxft-dev libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxext-dev libfontconfig-dev
   # unit tests
   libgtest-dev libgmock-dev googletest
   # end-to-end tests: X server, window manager, keys, window inspection, opener

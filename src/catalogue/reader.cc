@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -52,6 +52,11 @@ class Decoder {
   std::shared_ptr<char16_t[]> buffer_;
   size_t capacity_ = 0;
   size_t size_ = 0;
+};
+
+// Closes the command file when it goes out of scope.
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 // Reads the lines of the decoded file into records.
@@ -117,15 +122,17 @@ void ReadCommands(std::string_view bytes, Catalogue& into, const SetTitle& set_t
 void ac::Load(const SetTitle& set_title) {
   // Binary mode: line ends reach the reader untranslated. A missing or
   // unreadable file reads as no lines; a read error keeps what came before it.
-  std::ifstream file("command.ini", std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen("command.ini", "rb"));
+  long size = 0;
+  if (file && std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
   Decoder decoder(size > 0 ? static_cast<size_t>(size) : 0);
-  file.seekg(0);
-  char chunk[1 << 16];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    decoder.Append(std::string_view(chunk, static_cast<size_t>(file.gcount())));
+  if (file) {
+    std::rewind(file.get());
+    char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+      decoder.Append(std::string_view(chunk, n));
+    }
   }
-  file.close();
   ReadLines(std::move(decoder).Finish(), commands, set_title, nullptr);
   Prune();
 }
