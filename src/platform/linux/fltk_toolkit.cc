@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -219,17 +220,102 @@ class FltkTextField final : public TextField {
   WidgetUtf8 shown_;
 };
 
+// FLTK's own error handlers, which fl_open_display(Display*) does not
+// install: a protocol error is a warning and the program goes on; a lost
+// connection ends the program.
+int WarnOfXError(Display* display, XErrorEvent* error) {
+  char request[128], text[128];
+  const std::string code = "XRequest." + std::to_string(error->request_code);
+  XGetErrorDatabaseText(display, "", code.c_str(), code.c_str(), request, sizeof request);
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  Fl::warning("%s: %s 0x%lx", request, text, error->resourceid);
+  return 0;
+}
+
+int EndOnLostConnection(Display*) {
+  Fl::fatal("X I/O error");
+  return 0;
+}
+
+// Every atom that FLTK interns when it is given the display, and those this
+// file uses.
+constexpr const char* kAtoms[] = {"WM_DELETE_WINDOW",
+                                  "WM_PROTOCOLS",
+                                  "_MOTIF_WM_HINTS",
+                                  "TARGETS",
+                                  "CLIPBOARD",
+                                  "TIMESTAMP",
+                                  "PRIMARY_TIMESTAMP",
+                                  "CLIPBOARD_TIMESTAMP",
+                                  "XdndAware",
+                                  "XdndSelection",
+                                  "XdndEnter",
+                                  "XdndTypeList",
+                                  "XdndPosition",
+                                  "XdndLeave",
+                                  "XdndDrop",
+                                  "XdndStatus",
+                                  "XdndActionCopy",
+                                  "XdndFinished",
+                                  "text/uri-list",
+                                  "text/plain;charset=UTF-8",
+                                  "text/plain;charset=utf-8",
+                                  "text/plain",
+                                  "TEXT",
+                                  "COMPOUND_TEXT",
+                                  "UTF8_STRING",
+                                  "image/bmp",
+                                  "image/png",
+                                  "INCR",
+                                  "_NET_WM_PID",
+                                  "_NET_WM_NAME",
+                                  "_NET_WM_ICON_NAME",
+                                  "_NET_SUPPORTING_WM_CHECK",
+                                  "_NET_WM_STATE",
+                                  "_NET_WM_STATE_FULLSCREEN",
+                                  "_NET_WM_STATE_SKIP_TASKBAR",
+                                  "_NET_WM_STATE_MODAL",
+                                  "_NET_WM_FULLSCREEN_MONITORS",
+                                  "_NET_WORKAREA",
+                                  "_NET_WM_ICON",
+                                  "_NET_ACTIVE_WINDOW",
+                                  "_NET_WM_WINDOW_TYPE",
+                                  "_NET_WM_WINDOW_TYPE_MENU",
+                                  "_NET_WM_WINDOW_TYPE_NORMAL",
+                                  "_NET_FRAME_EXTENTS",
+                                  "_NET_REQUEST_FRAME_EXTENTS"};
+
+// Opens the display the way fl_open_display() does (the character type of
+// the user's locale, the input method named by XMODIFIERS, FLTK's error
+// handlers), but interns every atom above in one round trip before FLTK is
+// given the display: Xlib then answers FLTK's and this file's XInternAtom
+// calls from its cache instead of waiting for the server once for each.
+void OpenDisplay() {
+  if (fl_display != nullptr) return;
+  std::setlocale(LC_CTYPE, "");
+  XSetLocaleModifiers("");
+  XSetIOErrorHandler(EndOnLostConnection);
+  XSetErrorHandler(WarnOfXError);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return fl_open_display();  // FLTK reports the failure
+  std::vector<char*> names;
+  for (const char* name : kAtoms) names.push_back(const_cast<char*>(name));  // Xlib only reads them
+  std::vector<Atom> atoms(names.size());
+  XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
+  fl_open_display(display);
+}
+
 class FltkToolkit final : public Toolkit {
  public:
   int PrimaryDisplayHeight() override {
-    fl_open_display();
+    OpenDisplay();
     int x = 0, y = 0, w = 0, h = 0;
     Fl::screen_xywh(x, y, w, h, 0);
     return h;
   }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
-    fl_open_display();
+    OpenDisplay();
     frame_ = {x, y, w, h};
     extents_ = RequestFrameExtents(w, h);
     const Rect client = ClientFor(extents_);
