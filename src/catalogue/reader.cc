@@ -59,54 +59,66 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Reads the lines of the decoded file into records.
+// Reads the lines of the decoded file into records. Each line is scanned as
+// a view of the buffer; texts are made only of what is kept (and, for an
+// observer, of the line's parts), each sharing the buffer.
 void ReadLines(const Text& all, Catalogue& into, const SetTitle& set_title,
                const LineObserver& observe) {
+  const std::u16string_view text = all.View();
+  // The text of a part of the buffer: Slice(all, ...) of its place.
+  const auto shared = [&](std::u16string_view part) {
+    const auto from = static_cast<int32_t>(part.data() - text.data());
+    return Slice(all, from, from + static_cast<int32_t>(part.size()));
+  };
   ac* current = nullptr;
   LineRead line;
-  for (int32_t start = 0; start < all.Length();) {
-    int32_t end = start;
-    while (end < all.Length() && all[end] != '\n' && all[end] != 0) ++end;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end =
+        std::min(text.find_first_of(std::u16string_view(u"\n\0", 2), start), text.size());
     ++line.number;
-    line.raw = Slice(all, start, end);
+    const std::u16string_view raw = text.substr(start, end - start);
     start = end + 1;
 
-    Text content = line.raw;
-    const int32_t comment = Find(content, kComment, 0);
-    line.comment_cut = comment >= 0;
-    if (line.comment_cut) content = Slice(content, 0, comment);
-    line.content = Trim(content);
-    line.key = line.value = Text();
+    const size_t comment = raw.find(kComment.View());
+    const std::u16string_view content = TrimView(raw.substr(0, comment));
+    std::u16string_view key, value;  // parts of content on a key line
+    bool key_line = false;
 
-    // Only a five-character line can equal the marker once upper-cased.
-    if (line.content.Empty()) {
+    if (content.empty()) {
       line.kind = LineRead::Kind::kBlank;
-    } else if (line.content.Length() == kMarker.Length() && Upper(line.content) == kMarker) {
+    } else if (UpperEquals(content, kMarker.View())) {
       line.kind = LineRead::Kind::kMarker;
       current = &into.Create();
     } else {
-      const int32_t eq = Find(line.content, kEquals, 0);
-      if (eq >= 0) {
-        line.key = Slice(line.content, 0, eq);
-        line.value = Slice(line.content, eq + 1, line.content.Length());
+      const size_t eq = content.find(kEquals.View());
+      key_line = eq != std::u16string_view::npos;
+      if (key_line) {
+        key = content.substr(0, eq);
+        value = content.substr(eq + 1);
       }
       line.kind = LineRead::Kind::kIgnored;
-      if (line.key == kTitle) {
+      if (key == kTitle.View()) {
         line.kind = LineRead::Kind::kTitle;
-        if (set_title) set_title(line.value);
-      } else if (current != nullptr && line.key == kName) {
+        if (set_title) set_title(shared(value));
+      } else if (current != nullptr && key == kName.View()) {
         line.kind = LineRead::Kind::kName;
-        current->name = line.value;
-      } else if (current != nullptr && line.key == kPath) {
+        current->name = shared(value);
+      } else if (current != nullptr && key == kPath.View()) {
         line.kind = LineRead::Kind::kPath;
-        current->path = line.value;
-      } else if (current != nullptr && line.key == kParam) {
+        current->path = shared(value);
+      } else if (current != nullptr && key == kParam.View()) {
         line.kind = LineRead::Kind::kParam;
-        current->param = ToInt(line.value);
+        current->param = ToInt(shared(value));
       }
     }
+    if (!observe) continue;
+    line.raw = shared(raw);
+    line.comment_cut = comment != std::u16string_view::npos;
+    line.content = shared(content);
+    line.key = key_line ? shared(key) : Text();
+    line.value = key_line ? shared(value) : Text();
     line.record = current;
-    if (observe) observe(line);
+    observe(line);
   }
 }
 

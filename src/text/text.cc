@@ -33,6 +33,8 @@ Text MapChars(const Text& s, Map map) {
   return std::move(out).Done(s.Length());
 }
 
+char16_t UpperChar(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
 }  // namespace
 
 Text::Text(std::u16string_view chars) {
@@ -103,16 +105,26 @@ Text Replace(const Text& s, const Text& needle, const Text& replacement) {
 }
 
 Text Trim(const Text& s) {
-  int32_t from = 0;
-  int32_t to = s.Length();
-  while (from < to && s[from] <= 32) ++from;
-  while (to > from && s[to - 1] <= 32) --to;
-  if (from == 0 && to == s.Length()) return s;
-  return Slice(s, from, to);
+  const std::u16string_view all = s.View();
+  const std::u16string_view kept = TrimView(all);
+  if (kept.size() == all.size()) return s;
+  const auto from = static_cast<int32_t>(kept.data() - all.data());
+  return Slice(s, from, from + static_cast<int32_t>(kept.size()));
 }
 
-Text Upper(const Text& s) {
-  return MapChars(s, [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; });
+std::u16string_view TrimView(std::u16string_view s) {
+  size_t from = 0;
+  size_t to = s.size();
+  while (from < to && s[from] <= 32) ++from;
+  while (to > from && s[to - 1] <= 32) --to;
+  return s.substr(from, to - from);
+}
+
+Text Upper(const Text& s) { return MapChars(s, UpperChar); }
+
+bool UpperEquals(std::u16string_view s, std::u16string_view upper) {
+  return std::equal(s.begin(), s.end(), upper.begin(), upper.end(),
+                    [](char16_t a, char16_t b) { return UpperChar(a) == b; });
 }
 
 Text Lower(const Text& s) {

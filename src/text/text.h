@@ -55,9 +55,13 @@ int32_t Find(const Text& s, const Text& needle, int32_t start);
 Text Replace(const Text& s, const Text& needle, const Text& replacement);
 // Strips every code <= 32 from both ends; s itself when nothing goes.
 Text Trim(const Text& s);
+// The same over a view: the part of s that Trim keeps.
+std::u16string_view TrimView(std::u16string_view s);
 // Only the 26 ASCII letters change case.
 Text Upper(const Text& s);
 Text Lower(const Text& s);
+// Whether Upper(s) would equal upper, without making it.
+bool UpperEquals(std::u16string_view s, std::u16string_view upper);
 // Decimal, "$" hexadecimal or "%" binary after optional white space and sign;
 // stops at the first non-digit, wraps modulo 2^32, gives 0 for no digits.
 int32_t ToInt(const Text& s);

@@ -91,6 +91,7 @@ TEST(TextTest, Trim) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(S(Trim(Text(c.s))), c.want) << "length " << c.s.size();
+    EXPECT_EQ(TrimView(c.s), c.want) << "length " << c.s.size();
   }
 }
 
@@ -99,6 +100,16 @@ TEST(TextTest, UpperAndLowerChangeOnlyAsciiLetters) {
   EXPECT_EQ(S(Upper(Text(u"straße ä"))), u"STRAßE ä");
   EXPECT_EQ(S(Lower(Text(u"HTTP:"))), u"http:");
   EXPECT_EQ(S(Lower(Text(u"FILE:Ä@[`"))), u"file:Ä@[`");
+}
+
+TEST(TextTest, UpperEqualsComparesWithoutMakingTheText) {
+  EXPECT_TRUE(UpperEquals(u"[new]", u"[NEW]"));
+  EXPECT_TRUE(UpperEquals(u"[NeW]", u"[NEW]"));
+  EXPECT_TRUE(UpperEquals(u"", u""));
+  EXPECT_FALSE(UpperEquals(u"[new] ", u"[NEW]"));
+  EXPECT_FALSE(UpperEquals(u"[new", u"[NEW]"));
+  EXPECT_FALSE(UpperEquals(u"[NEW]", u"[new]"));    // only the left side is upper-cased
+  EXPECT_FALSE(UpperEquals(u"\u00e4", u"\u00c4"));  // only the ASCII letters
 }
 
 TEST(TextTest, ToInt) {
