@@ -1,4 +1,4 @@
-#include "platform/linux/event_queue.h"
+#include "platform/event_queue.h"
 
 #include <gtest/gtest.h>
 

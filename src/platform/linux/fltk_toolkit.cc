@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/event_queue.h"
+#include "platform/event_queue.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/platform.h"
 

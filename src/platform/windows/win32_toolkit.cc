@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
+#include "platform/event_queue.h"
 #include "platform/platform.h"
 
 namespace tarvelo {
@@ -95,7 +95,7 @@ class Win32Toolkit final : public Toolkit {
   }
 
   Event WaitEvent() override {
-    while (queue_.empty()) {
+    while (queue_.Empty()) {
       MSG msg;
       // Only WM_QUIT ends the queue: the session is asking the program to go.
       if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
@@ -105,9 +105,7 @@ class Win32Toolkit final : public Toolkit {
         DispatchMessageA(&msg);
       }
     }
-    const Event event = queue_.front();
-    queue_.pop_front();
-    return event;
+    return queue_.Pop();
   }
 
  private:
@@ -151,7 +149,7 @@ class Win32Toolkit final : public Toolkit {
         case WM_CLOSE:
           // The close box, Alt+F4 and the window menu's Close: a request only;
           // the window stays.
-          toolkit->Push({EventKind::kCloseRequest, EventSource::kWindow});
+          toolkit->queue_.Push(EventKind::kCloseRequest, EventSource::kWindow);
           return 0;
         case WM_ACTIVATE:
           // A plain window would take the focus itself on activation; the
@@ -181,34 +179,24 @@ class Win32Toolkit final : public Toolkit {
   void OnCommand(int id, int code) {
     switch (id) {
       case IDOK:
-        Push({EventKind::kAction, EventSource::kOkButton});
+        queue_.Push(EventKind::kAction, EventSource::kOkButton);
         break;
       case IDCANCEL:
-        Push({EventKind::kAction, EventSource::kCancelButton});
+        queue_.Push(EventKind::kAction, EventSource::kCancelButton);
         break;
       case kFieldId:
         if (code == EN_CHANGE && !field_.SettingText())
-          Push({EventKind::kAction, EventSource::kField});
+          queue_.Push(EventKind::kAction, EventSource::kField);
         break;
       default:
         break;
     }
   }
 
-  // A control's action event still waiting absorbs a later one of its own.
-  void Push(Event event) {
-    if (event.kind == EventKind::kAction) {
-      for (const Event& queued : queue_) {
-        if (queued.kind == event.kind && queued.source == event.source) return;
-      }
-    }
-    queue_.push_back(event);
-  }
-
   HWND window_ = nullptr;
   HWND panel_ = nullptr;
   Field field_;
-  std::deque<Event> queue_;
+  EventQueue queue_;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The window layer's queue of events, filled by FLTK callbacks and emptied by
-// the launcher's loop.
+// A window layer's queue of events, filled by the toolkit's callbacks and
+// emptied by the launcher's loop.
 #pragma once
 
 #include <algorithm>
