@@ -95,10 +95,9 @@ void SetWindowStyle(Window window) {
                   reinterpret_cast<unsigned char*>(&normal), 1);
 }
 
-// Asks the window manager how wide the frame around a window of this style
-// and size will be, on a window that is never shown.
+// Asks the running window manager how wide the frame around a window of this
+// style and size will be, on a window that is never shown.
 FrameExtents RequestFrameExtents(int w, int h) {
-  if (!WindowManagerRunning()) return {};
   Display* display = fl_display;
   const Window root = RootWindow(display, fl_screen);
   const Window probe = XCreateSimpleWindow(display, root, 0, 0, w, h, 0, 0, 0);
@@ -317,7 +316,9 @@ class FltkToolkit final : public Toolkit {
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
     OpenDisplay();
     frame_ = {x, y, w, h};
-    extents_ = RequestFrameExtents(w, h);
+    // Asked once: each look at the root window is a round trip to the server.
+    wm_running_ = WindowManagerRunning();
+    if (wm_running_) extents_ = RequestFrameExtents(w, h);
     const Rect client = ClientFor(extents_);
     Fl_Group::current(nullptr);
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
@@ -330,7 +331,6 @@ class FltkToolkit final : public Toolkit {
     // manager sees these with the window's first appearance.
     SetWindowStyle(fl_xid(window_.get()));
     XFlush(fl_display);
-    wm_running_ = WindowManagerRunning();
     frame_extents_atom_ = Intern("_NET_FRAME_EXTENTS");
     // If the frame the window manager gives differs from what it said (or
     // it did not say in time), the window is fitted to it when it comes.
