@@ -134,18 +134,22 @@ void ReadCommands(std::string_view bytes, Catalogue& into, const SetTitle& set_t
 void ac::Load(const SetTitle& set_title) {
   // Binary mode: line ends reach the reader untranslated. A missing or
   // unreadable file reads as no lines; a read error keeps what came before it.
-  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen("command.ini", "rb"));
-  long size = 0;
-  if (file && std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
-  Decoder decoder(size > 0 ? static_cast<size_t>(size) : 0);
-  if (file) {
-    std::rewind(file.get());
-    char chunk[1 << 16];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
-      decoder.Append(std::string_view(chunk, n));
+  Text all;
+  {
+    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen("command.ini", "rb"));
+    long size = 0;
+    if (file && std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
+    Decoder decoder(size > 0 ? static_cast<size_t>(size) : 0);
+    if (file) {
+      std::rewind(file.get());
+      char chunk[1 << 16];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+        decoder.Append(std::string_view(chunk, n));
+      }
     }
-  }
-  ReadLines(std::move(decoder).Finish(), commands, set_title, nullptr);
+    all = std::move(decoder).Finish();
+  }  // the file is closed here, once it has been read
+  ReadLines(all, commands, set_title, nullptr);
   Prune();
 }
 
