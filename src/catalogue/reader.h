@@ -20,7 +20,9 @@ struct LineRead {
   Kind kind = Kind::kBlank;
   Text key;            // key lines: everything before the first "="
   Text value;          // key lines: everything after it
-  ac* record = nullptr;  // the current record after the line, if any
+  // The current record after the line, if any. Records keep their addresses
+  // while the file is read; pruning may move them.
+  ac* record = nullptr;
 };
 using LineObserver = std::function<void(const LineRead&)>;
 

@@ -1,6 +1,8 @@
 #include "catalogue/record.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace tarvelo {
 
@@ -10,8 +12,8 @@ namespace {
 
 // Whether text begins with the n characters of prefix (n = prefix's length).
 bool BeginsWith(const Text& text, const Text& prefix) {
-  return text.Length() >= prefix.Length() &&
-         text.View().substr(0, static_cast<size_t>(prefix.Length())) == prefix.View();
+  const std::u16string_view p = prefix.View();
+  return text.Length() >= prefix.Length() && std::equal(p.begin(), p.end(), text.View().begin());
 }
 
 }  // namespace
@@ -23,24 +25,62 @@ bool ac::Matches(const Text& text) const {
 
 void ac::Prune() { commands.Prune(); }
 
-ac& Catalogue::Create() { return *records_.emplace_back(std::make_unique<ac>()); }
+ac& Catalogue::Create() {
+  if (size_ % kBlock == 0) blocks_.emplace_back().reserve(kBlock);
+  ++size_;
+  return blocks_.back().emplace_back();
+}
 
-ac* Catalogue::FirstMatch(const Text& text) const {
-  for (const auto& r : records_) {
-    if (r->Matches(text)) return r.get();
+template <typename Fits>
+const ac* Catalogue::FirstWhere(Fits fits) const {
+  for (const std::vector<ac>& block : blocks_) {
+    for (const ac& r : block) {
+      if (fits(r)) return &r;
+    }
   }
   return nullptr;
+}
+
+ac* Catalogue::FirstMatch(const Text& text) const {
+  // The records themselves are not const: the caller may run the one found.
+  return const_cast<ac*>(FirstWhere([&text](const ac& r) { return r.Matches(text); }));
 }
 
 const ac* Catalogue::CompletionFor(const Text& text) const {
-  for (const auto& r : records_) {
-    if (r->name.Length() > text.Length() && BeginsWith(r->name, text)) return r.get();
-  }
-  return nullptr;
+  return FirstWhere([&text](const ac& r) {
+    return r.name.Length() > text.Length() && BeginsWith(r.name, text);
+  });
 }
 
 void Catalogue::Prune() {
-  std::erase_if(records_, [](const auto& r) { return r->name.Empty() || r->path.Empty(); });
+  size_t kept = 0;
+  for (size_t i = 0; i < size_; ++i) {
+    ac& r = At(i);
+    if (r.name.Empty() || r.path.Empty()) continue;
+    if (kept != i) At(kept) = std::move(r);
+    ++kept;
+  }
+  for (; size_ > kept; --size_) {
+    blocks_.back().pop_back();
+    if (blocks_.back().empty()) blocks_.pop_back();
+  }
+  GatherNames();
+}
+
+// In the file's buffer a name lies among the lines around it; side by side,
+// the names of a whole catalogue fill few cache lines for a completion to read.
+void Catalogue::GatherNames() {
+  size_t total = 0;
+  for (size_t i = 0; i < size_; ++i) total += static_cast<size_t>(At(i).name.Length());
+  if (total == 0) return;
+  std::shared_ptr<char16_t[]> names = std::make_shared_for_overwrite<char16_t[]>(total);
+  char16_t* at = names.get();
+  for (size_t i = 0; i < size_; ++i) {
+    Text& name = At(i).name;
+    std::copy_n(name.View().data(), name.Length(), at);
+    name = Text(names, at, name.Length());
+    at += name.Length();
+  }
 }
 
 }  // namespace tarvelo

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "text/text.h"
@@ -38,6 +37,10 @@ struct ac {
 };
 
 // Records in creation order; the catalogue owns them.
+//
+// Records are held by value in blocks of fixed capacity, so a completion
+// walks memory in order and a record keeps its address while more are
+// created; pruning closes the gaps, which moves the records after a gap.
 class Catalogue {
  public:
   // A new record with the defaults, appended last.
@@ -46,14 +49,23 @@ class Catalogue {
   ac* FirstMatch(const Text& text) const;
   // The first record whose name is longer than text and begins with it.
   const ac* CompletionFor(const Text& text) const;
-  // Drops every record without a name or without a path, keeping the order.
+  // Drops every record without a name or without a path, keeping the order,
+  // and gathers the names that remain into one buffer of their own.
   void Prune();
 
-  size_t size() const { return records_.size(); }
-  const ac& operator[](size_t i) const { return *records_[i]; }
+  size_t size() const { return size_; }
+  const ac& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
 
  private:
-  std::vector<std::unique_ptr<ac>> records_;
+  static constexpr size_t kBlock = 256;
+  ac& At(size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+  template <typename Fits>
+  const ac* FirstWhere(Fits fits) const;
+  void GatherNames();
+
+  // Each block is reserved at kBlock records and never grows past them.
+  std::vector<std::vector<ac>> blocks_;
+  size_t size_ = 0;
 };
 
 // The program's one catalogue.

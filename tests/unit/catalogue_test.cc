@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,44 @@ TEST(CatalogueTest, PruneDropsIncompleteRecordsAndKeepsTheOrder) {
   all_incomplete.Create();
   all_incomplete.Prune();
   EXPECT_EQ(all_incomplete.size(), 0u);
+}
+
+// Enough records for the catalogue's storage to grow many times, with
+// runs of incomplete ones on both sides of wherever it grows.
+TEST(CatalogueTest, ManyRecordsKeepTheirPlaceThroughCreationAndPruning) {
+  constexpr int kRecords = 3000;
+  auto complete = [](int i) { return i % 7 < 4 || (i > 500 && i < 900); };
+  Catalogue c;
+  std::vector<const ac*> created;
+  for (int i = 0; i < kRecords; ++i) {
+    ac& r = c.Create();
+    created.push_back(&r);
+    r.name = Text(u"cmd") + i;
+    if (complete(i)) r.path = Text(u"path") + i;
+    r.param = i;
+  }
+  for (int i = 0; i < kRecords; ++i) ASSERT_EQ(&c[i], created[i]) << i;
+
+  c.Prune();
+  std::vector<int> kept;
+  for (int i = 0; i < kRecords; ++i) {
+    if (complete(i)) kept.push_back(i);
+  }
+  ASSERT_EQ(c.size(), kept.size());
+  for (size_t k = 0; k < kept.size(); ++k) {
+    const int i = kept[k];
+    ASSERT_EQ(c[k].name, Text(u"cmd") + i) << k;
+    ASSERT_EQ(c[k].path, Text(u"path") + i) << k;
+    ASSERT_EQ(c[k].param, i) << k;
+  }
+  auto record = [&](int i) {  // where record i stands after pruning
+    return &c[std::find(kept.begin(), kept.end(), i) - kept.begin()];
+  };
+  EXPECT_EQ(c.FirstMatch(Text(u"cmd2999 x")), record(2999));
+  EXPECT_EQ(c.FirstMatch(Text(u"cmd6")), nullptr) << "record 6 was dropped";
+  EXPECT_EQ(c.CompletionFor(Text(u"cmd6")), record(63)) << "60 to 62 were dropped";
+  EXPECT_EQ(c.CompletionFor(Text(u"cmd299")), record(2990));
+  EXPECT_EQ(c.CompletionFor(Text(u"cmd70")), record(700));
 }
 
 TEST(CatalogueTest, CreateGivesDefaultsAndAppends) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "placeholders.h"
+#include "prune_carrying.h"
 #include "quote.h"
 
 namespace tarvelo::check {
@@ -90,7 +92,7 @@ CheckResult CheckCommandFile(std::string_view bytes) {
       result.findings.push_back({lines_of[&r].marker, PrunedReason(r)});
     }
   }
-  catalogue.Prune();
+  lines_of = PruneCarrying(catalogue, std::move(lines_of));
   result.records_loaded = static_cast<int32_t>(catalogue.size());
 
   for (size_t i = 0; i < catalogue.size(); ++i) {

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "catalogue/reader.h"
 #include "catalogue/record.h"
 #include "launch/run.h"
+#include "prune_carrying.h"
 #include "quote.h"
 #include "report.h"
 
@@ -29,7 +31,7 @@ void TryText(DryRunSystem& system, const std::string& file, std::string_view byt
   ReadCommands(bytes, commands, nullptr, [&](const LineRead& line) {
     if (line.kind == LineRead::Kind::kMarker) marker_line[line.record] = line.number;
   });
-  commands.Prune();
+  marker_line = PruneCarrying(commands, std::move(marker_line));
 
   if (const ac* r = commands.FirstMatch(text)) {
     out << FindingLine(file, marker_line[r],
