@@ -128,5 +128,34 @@ class Ending(unittest.TestCase):
                 self.assertTrue(d.nothing_opened())
 
 
+class Composing(unittest.TestCase):
+    def test_characters_the_input_method_makes(self):
+        # Dead keys and compose sequences go through the input method of the
+        # UTF-8 locale; without it the keys would type their plain letters,
+        # which name the decoys here.
+        catalogue = command_file(
+            ("fête", "https://fete-accent/", 0), ("fete", "https://fete-plain/", 0),
+            ("œuvre", "https://oeuvre-ligature/", 0), ("oeuvre", "https://oeuvre-plain/", 0),
+            ("дом", "https://dom/", 0))
+        cases = [
+            # (keyboard settings, keys typed one by one, what opens)
+            # The French layout's dead circumflex, then e: ê.
+            (["-layout", "fr"],
+             ["f", "dead_circumflex", "e", "t", "e"], "https://fete-accent/"),
+            # The compose key, o, e: œ, beyond Latin-1.
+            (["-layout", "us", "-option", "compose:ralt"],
+             ["Multi_key", "o", "e", "u", "v", "r", "e"], "https://oeuvre-ligature/"),
+            # Letters beyond Latin-1 on keys of their own.
+            (["-layout", "ru"], ["Cyrillic_de", "Cyrillic_o", "Cyrillic_em"], "https://dom/"),
+        ]
+        for layout, keys, target in cases:
+            with self.subTest(layout=layout, keys=keys), Desktop(catalogue) as d:
+                d.run(["setxkbmap"] + layout)
+                d.open_launcher()
+                d.key(*keys, "Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[target]])
+
+
 if __name__ == "__main__":
     unittest.main()
