@@ -1,6 +1,7 @@
 #include "catalogue/record.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -11,9 +12,12 @@ Catalogue commands;
 namespace {
 
 // Whether text begins with the n characters of prefix (n = prefix's length).
+// Compared in line: typed prefixes are a few characters, fewer than a call to
+// memcmp, which std::equal would make without the predicate, is worth.
 bool BeginsWith(const Text& text, const Text& prefix) {
   const std::u16string_view p = prefix.View();
-  return text.Length() >= prefix.Length() && std::equal(p.begin(), p.end(), text.View().begin());
+  return text.Length() >= prefix.Length() &&
+         std::equal(p.begin(), p.end(), text.View().begin(), std::equal_to<>());
 }
 
 }  // namespace
