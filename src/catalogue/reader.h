@@ -16,10 +16,10 @@ struct LineRead {
   int32_t number = 0;  // 1 for the first line
   Text raw;            // as read, carriage returns dropped
   bool comment_cut = false;
-  Text content;        // after the comment is cut and the line trimmed
+  Text content;  // after the comment is cut and the line trimmed
   Kind kind = Kind::kBlank;
-  Text key;            // key lines: everything before the first "="
-  Text value;          // key lines: everything after it
+  Text key;    // key lines: everything before the first "="
+  Text value;  // key lines: everything after it
   // The current record after the line, if any. Records keep their addresses
   // while the file is read; pruning may move them.
   ac* record = nullptr;

@@ -51,9 +51,8 @@ ac* Catalogue::FirstMatch(const Text& text) const {
 }
 
 const ac* Catalogue::CompletionFor(const Text& text) const {
-  return FirstWhere([&text](const ac& r) {
-    return r.name.Length() > text.Length() && BeginsWith(r.name, text);
-  });
+  return FirstWhere(
+      [&text](const ac& r) { return r.name.Length() > text.Length() && BeginsWith(r.name, text); });
 }
 
 void Catalogue::Prune() {

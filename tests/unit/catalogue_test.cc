@@ -20,17 +20,19 @@ Catalogue Named(std::initializer_list<std::u16string_view> names) {
   return c;
 }
 
-std::u16string NameOf(const ac* r) { return r == nullptr ? u"(none)" : std::u16string(r->name.View()); }
+std::u16string NameOf(const ac* r) {
+  return r == nullptr ? u"(none)" : std::u16string(r->name.View());
+}
 
 TEST(CatalogueTest, Matches) {
   static const struct {
     std::u16string_view name, typed;
     bool want;
   } cases[] = {
-      {u"g", u"g", true},       {u"g", u"g cats", true}, {u"g", u"g  cats", true},
-      {u"g", u"gx", false},     {u"g", u"G", false},     {u"g", u"g\tcats", false},
-      {u"g", u" g", false},     {u"google", u"g", false}, {u"g", u"g ", true},
-      {u" g", u" g x", true},   {u" g", u"g", false},
+      {u"g", u"g", true},     {u"g", u"g cats", true},  {u"g", u"g  cats", true},
+      {u"g", u"gx", false},   {u"g", u"G", false},      {u"g", u"g\tcats", false},
+      {u"g", u" g", false},   {u"google", u"g", false}, {u"g", u"g ", true},
+      {u" g", u" g x", true}, {u" g", u"g", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
@@ -73,8 +75,8 @@ TEST(CatalogueTest, PruneDropsIncompleteRecordsAndKeepsTheOrder) {
   Catalogue c;
   const struct {
     std::u16string_view name, path;
-  } records[] = {{u"a", u"1"}, {u"", u"2"}, {u"", u""}, {u"b", u""}, {u"c", u"3"}, {u"", u"4"},
-                 {u"d", u"5"}};
+  } records[] = {{u"a", u"1"}, {u"", u"2"}, {u"", u""},  {u"b", u""},
+                 {u"c", u"3"}, {u"", u"4"}, {u"d", u"5"}};
   for (const auto& r : records) {
     ac& added = c.Create();
     added.name = Text(r.name);
