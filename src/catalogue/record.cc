@@ -30,8 +30,7 @@ bool ac::Matches(const Text& text) const {
 void ac::Prune() { commands.Prune(); }
 
 ac& Catalogue::Create() {
-  if (size_ % kBlock == 0) blocks_.emplace_back().reserve(kBlock);
-  ++size_;
+  if (size() % kBlock == 0) blocks_.emplace_back().reserve(kBlock);
   return blocks_.back().emplace_back();
 }
 
@@ -57,13 +56,13 @@ const ac* Catalogue::CompletionFor(const Text& text) const {
 
 void Catalogue::Prune() {
   size_t kept = 0;
-  for (size_t i = 0; i < size_; ++i) {
+  for (size_t i = 0; i < size(); ++i) {
     ac& r = At(i);
-    if (r.name.Empty() || r.path.Empty()) continue;
+    if (!Complete(r)) continue;
     if (kept != i) At(kept) = std::move(r);
     ++kept;
   }
-  for (; size_ > kept; --size_) {
+  while (size() > kept) {
     blocks_.back().pop_back();
     if (blocks_.back().empty()) blocks_.pop_back();
   }
@@ -74,11 +73,11 @@ void Catalogue::Prune() {
 // the names of a whole catalogue fill few cache lines for a completion to read.
 void Catalogue::GatherNames() {
   size_t total = 0;
-  for (size_t i = 0; i < size_; ++i) total += static_cast<size_t>(At(i).name.Length());
+  for (size_t i = 0; i < size(); ++i) total += static_cast<size_t>(At(i).name.Length());
   if (total == 0) return;
   std::shared_ptr<char16_t[]> names = std::make_shared_for_overwrite<char16_t[]>(total);
   char16_t* at = names.get();
-  for (size_t i = 0; i < size_; ++i) {
+  for (size_t i = 0; i < size(); ++i) {
     Text& name = At(i).name;
     std::copy_n(name.View().data(), name.Length(), at);
     name = Text(names, at, name.Length());

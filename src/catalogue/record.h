@@ -36,6 +36,9 @@ struct ac {
   static void Prune();
 };
 
+// Whether Prune keeps r: it has a name and a path.
+inline bool Complete(const ac& r) { return !r.name.Empty() && !r.path.Empty(); }
+
 // Records in creation order; the catalogue owns them.
 //
 // Records are held by value in blocks of fixed capacity, so a completion
@@ -53,7 +56,9 @@ class Catalogue {
   // and gathers the names that remain into one buffer of their own.
   void Prune();
 
-  size_t size() const { return size_; }
+  size_t size() const {
+    return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlock + blocks_.back().size();
+  }
   const ac& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
 
  private:
@@ -63,9 +68,9 @@ class Catalogue {
   const ac* FirstWhere(Fits fits) const;
   void GatherNames();
 
-  // Each block is reserved at kBlock records and never grows past them.
+  // Each block is reserved at kBlock records and never grows past them;
+  // every block but the last is full.
   std::vector<std::vector<ac>> blocks_;
-  size_t size_ = 0;
 };
 
 // The program's one catalogue.

@@ -87,7 +87,7 @@ CheckResult CheckCommandFile(std::string_view bytes) {
 
   for (size_t i = 0; i < catalogue.size(); ++i) {
     const ac& r = catalogue[i];
-    if (r.name.Empty() || r.path.Empty()) {
+    if (!Complete(r)) {
       ++result.records_pruned;
       result.findings.push_back({lines_of[&r].marker, PrunedReason(r)});
     }

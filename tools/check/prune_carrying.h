@@ -17,7 +17,7 @@ std::map<const ac*, Value> PruneCarrying(Catalogue& catalogue, std::map<const ac
   std::vector<Value> kept;
   for (size_t i = 0; i < catalogue.size(); ++i) {
     const ac& r = catalogue[i];
-    if (!r.name.Empty() && !r.path.Empty()) kept.push_back(std::move(known[&r]));
+    if (Complete(r)) kept.push_back(std::move(known[&r]));
   }
   catalogue.Prune();
   std::map<const ac*, Value> moved;
