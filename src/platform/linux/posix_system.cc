@@ -1,13 +1,11 @@
 // The system services on Linux: POSIX calls, /proc/self/exe and xdg-open.
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 #include "platform/linux/opener_uri.h"
@@ -82,37 +80,11 @@ class PosixSystem final : public System {
   [[noreturn]] void EndProgram() override { std::exit(0); }
 };
 
-constexpr char kFaultMessage[] = "Unhandled Memory Exception Error\n";
-
-[[noreturn]] void Fault() {
-  // Only async-signal-safe calls: this also runs inside signal handlers.
-  const ssize_t ignored = write(STDERR_FILENO, kFaultMessage, sizeof kFaultMessage - 1);
-  (void)ignored;
-  _exit(255);
-}
-
-void OnSignal(int) { Fault(); }
-
 }  // namespace
 
 System& DefaultSystem() {
   static PosixSystem system;
   return system;
-}
-
-void InstallFaultHandler() {
-  std::set_terminate(Fault);
-  // An alternate stack, so that a stack overflow can still be reported.
-  static char alternate_stack[1 << 16];
-  stack_t stack{};
-  stack.ss_sp = alternate_stack;
-  stack.ss_size = sizeof alternate_stack;
-  sigaltstack(&stack, nullptr);
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  action.sa_flags = SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace tarvelo

@@ -23,6 +23,7 @@ struct WidgetUtf8 {
   int32_t Position(int32_t narrow_position) const;
 };
 
+// Makes narrow fit for FLTK as WidgetUtf8 describes. Any bytes give a result.
 WidgetUtf8 ToWidgetUtf8(std::string_view narrow);
 
 }  // namespace tarvelo

@@ -1,0 +1,28 @@
+// The few places where the window layer reaches into FLTK 1.3's own X11
+// workings: how it opens the display, and the per-window state it keeps
+// private. All of it is tied to FLTK 1.3 and is to be checked against any
+// other version.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <span>
+
+class Fl_Window;
+
+namespace tarvelo {
+
+// Opens the display for FLTK (fl_display) as fl_open_display() would, with
+// every atom FLTK interns and more_atoms interned in one round trip. Does
+// nothing once the display is open; FLTK reports a display that cannot be
+// opened and ends the program.
+void OpenDisplay(std::span<const char* const> more_atoms);
+
+// Whether the shown window has not had its first expose yet: until then it
+// is not on the screen and takes no keys.
+bool AwaitsFirstExpose(const Fl_Window& window);
+
+// Asks the window manager to activate the window, as FLTK does for its own.
+void ActivateWindow(Window xid);
+
+}  // namespace tarvelo

@@ -1,0 +1,127 @@
+// The window-manager protocol (EWMH and the Motif hints) over Xlib.
+#include "platform/linux/x11_window_manager.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <sys/select.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace tarvelo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A window manager that answers at all does so within a few milliseconds.
+// Without an answer in time the window opens as if it had no frame, and is
+// fitted once the window manager tells the frame it gave it.
+constexpr auto kFrameExtentsWait = std::chrono::milliseconds(250);
+
+constexpr const char* kAtoms[] = {"_MOTIF_WM_HINTS",     "_NET_SUPPORTING_WM_CHECK",
+                                  "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                                  "_NET_FRAME_EXTENTS",  "_NET_REQUEST_FRAME_EXTENTS"};
+
+Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+}  // namespace
+
+std::span<const char* const> WindowManagerAtoms() { return kAtoms; }
+
+bool ReadCardinals(Display* display, Window window, Atom property, Atom type, unsigned long* values,
+                   size_t count) {
+  Atom actual_type = None;
+  int actual_format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status =
+      XGetWindowProperty(display, window, property, 0, static_cast<long>(count), False, type,
+                         &actual_type, &actual_format, &items, &after, &data);
+  const bool ok = status == Success && actual_format == 32 && items == count;
+  // Xlib hands 32-bit properties back as longs.
+  if (ok) std::copy_n(reinterpret_cast<unsigned long*>(data), count, values);
+  if (data != nullptr) XFree(data);
+  return ok;
+}
+
+bool WindowManagerRunning(Display* display, int screen) {
+  const Atom check = Intern(display, "_NET_SUPPORTING_WM_CHECK");
+  unsigned long root_says = 0, child_says = 0;
+  if (!ReadCardinals(display, RootWindow(display, screen), check, XA_WINDOW, &root_says, 1)) {
+    return false;
+  }
+  return ReadCardinals(display, root_says, check, XA_WINDOW, &child_says, 1) &&
+         child_says == root_says;
+}
+
+void SetWindowStyle(Display* display, Window window) {
+  constexpr long kHintsFunctions = 1, kHintsDecorations = 2;
+  constexpr long kFuncMove = 4, kFuncClose = 32;
+  constexpr long kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16;
+  long motif[5] = {kHintsFunctions | kHintsDecorations, kFuncMove | kFuncClose,
+                   kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+  const Atom motif_hints = Intern(display, "_MOTIF_WM_HINTS");
+  XChangeProperty(display, window, motif_hints, motif_hints, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(motif), 5);
+  long normal = static_cast<long>(Intern(display, "_NET_WM_WINDOW_TYPE_NORMAL"));
+  XChangeProperty(display, window, Intern(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&normal), 1);
+}
+
+bool ReadFrameExtents(Display* display, Window window, FrameExtents* extents) {
+  unsigned long v[4] = {};
+  if (!ReadCardinals(display, window, Intern(display, "_NET_FRAME_EXTENTS"), XA_CARDINAL, v, 4)) {
+    return false;
+  }
+  *extents = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+              static_cast<int>(v[3])};
+  return true;
+}
+
+FrameExtents RequestFrameExtents(Display* display, int screen, int w, int h) {
+  const Window root = RootWindow(display, screen);
+  const Window probe = XCreateSimpleWindow(display, root, 0, 0, w, h, 0, 0, 0);
+  XSelectInput(display, probe, PropertyChangeMask);
+  SetWindowStyle(display, probe);
+  XSizeHints size{};
+  size.flags = PMinSize | PMaxSize;
+  size.min_width = size.max_width = w;
+  size.min_height = size.max_height = h;
+  XSetWMNormalHints(display, probe, &size);
+
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = probe;
+  request.xclient.message_type = Intern(display, "_NET_REQUEST_FRAME_EXTENTS");
+  request.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+
+  FrameExtents extents;
+  const auto deadline = Clock::now() + kFrameExtentsWait;
+  while (!ReadFrameExtents(display, probe, &extents)) {
+    // The answer's notice may already sit in Xlib's queue, read along with
+    // a reply, where waiting on the connection would not see it.
+    XEvent event;
+    bool noticed = false;
+    while (XCheckTypedWindowEvent(display, probe, PropertyNotify, &event)) noticed = true;
+    if (noticed) continue;
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) break;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+    timeval timeout{us / 1000000, us % 1000000};
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(ConnectionNumber(display), &readable);
+    select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &timeout);
+  }
+  XDestroyWindow(display, probe);
+  return extents;
+}
+
+Rect ClientFor(const Rect& frame, const FrameExtents& e) {
+  return {frame.x + e.left, frame.y + e.top, std::max(1, frame.w - e.left - e.right),
+          std::max(1, frame.h - e.top - e.bottom)};
+}
+
+}  // namespace tarvelo
