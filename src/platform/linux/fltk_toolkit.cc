@@ -37,6 +37,10 @@ using Clock = std::chrono::steady_clock;
 // Without an answer in time the window opens as if it had no frame, and is
 // fitted once the window manager tells the frame it gave it.
 constexpr auto kFrameExtentsWait = std::chrono::milliseconds(250);
+// The client area is never lower than this: the field's 10-px margin above,
+// its 20 px and 6 below. Where the title bar leaves less of the frame's
+// height, the frame grows downwards from its place.
+constexpr int kLowestClient = 36;
 // How long FocusTextField waits for the window to be drawn and take keys.
 constexpr auto kShowWait = std::chrono::seconds(2);
 
@@ -417,7 +421,7 @@ class FltkToolkit final : public Toolkit {
   // around it.
   Rect ClientFor(const FrameExtents& e) const {
     return {frame_.x + e.left, frame_.y + e.top, std::max(1, frame_.w - e.left - e.right),
-            std::max(1, frame_.h - e.top - e.bottom)};
+            std::max(kLowestClient, frame_.h - e.top - e.bottom)};
   }
 
   void OnXEvent(const XEvent& event) {
