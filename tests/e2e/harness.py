@@ -16,6 +16,8 @@ import tempfile
 import time
 import unittest
 
+import wayland_session
+
 LAUNCHER = os.environ.get("TARVELO_LAUNCHER", "")
 KEY_DELAY_MS = "40"
 SCREEN = (1366, 768)
@@ -163,7 +165,6 @@ class Desktop:
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
     def _start_session(self):
-        import wayland_session
         self.session = wayland_session.Session(self.compositor, [self.root], self.root, SCREEN)
         self.env |= self.session.start()
         self.input_env = self.env | self.session.input_env
@@ -230,6 +231,8 @@ class Desktop:
                                  "said: %s" % (self.focused_window(), self._wm_said())) from None
 
     def _wm_said(self):
+        if self.session:
+            return self.session.log_tail() or "nothing"
         try:
             with open(os.path.join(self.root, "openbox.log"), "rb") as f:
                 return f.read()[-2000:].decode(errors="replace") or "nothing"
@@ -266,9 +269,8 @@ class Desktop:
             return []
 
     def run(self, argv, check=True, timeout=15, env=None):
-        if self.session:
-            argv = self.session.wrap(argv)
-        done = subprocess.run(argv, env=env or self.env, capture_output=True, timeout=timeout)
+        wrapped = self.session.wrap(argv) if self.session else argv
+        done = subprocess.run(wrapped, env=env or self.env, capture_output=True, timeout=timeout)
         if check and done.returncode != 0:
             raise AssertionError("%s failed: %s" % (argv[0], done.stderr.decode(errors="replace")))
         return done.stdout.decode("utf-8", errors="replace")

@@ -59,6 +59,7 @@ class Session:
         self.log_dir = log_dir
         self.size = size
         self.holder = None
+        self.errors = None
         self.info = None
 
     def start(self):
@@ -78,7 +79,7 @@ class Session:
             env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8"},
             start_new_session=True)
         line = self._read_report(START_TIMEOUT + 15)
-        report = json.loads(line) if line else {"error": "the session ended during start-up"}
+        report = json.loads(line) if line else {"error": "the session ended during start-up (its namespaces need root)"}
         if "error" in report:
             raise RuntimeError("%s session: %s\n%s" % (self.compositor, report["error"],
                                                       self.log_tail()))
@@ -149,7 +150,7 @@ class Session:
                 self.holder.kill()
                 self.holder.wait()
         for stream in (self.holder.stdin, self.holder.stdout, self.errors):
-            if not stream.closed:
+            if stream is not None and not stream.closed:
                 stream.close()
         self.holder = None
 
