@@ -79,7 +79,8 @@ class Session:
             env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8"},
             start_new_session=True)
         line = self._read_report(START_TIMEOUT + 15)
-        report = json.loads(line) if line else {"error": "the session ended during start-up (its namespaces need root)"}
+        report = json.loads(line) if line else {
+            "error": "the session ended during start-up (its namespaces need root)"}
         if "error" in report:
             raise RuntimeError("%s session: %s\n%s" % (self.compositor, report["error"],
                                                       self.log_tail()))
