@@ -16,6 +16,8 @@ import tempfile
 import time
 import unittest
 
+import wayland_session
+
 LAUNCHER = os.environ.get("TARVELO_LAUNCHER", "")
 KEY_DELAY_MS = "40"
 SCREEN = (1366, 768)
@@ -47,12 +49,17 @@ def wait_until(predicate, timeout, interval=0.05):
 
 
 class Desktop:
-    def __init__(self, command_ini=None, window_manager=True):
-        """command_ini: the command file's bytes or text; None: no file."""
+    def __init__(self, command_ini=None, window_manager=True, compositor=None):
+        """command_ini: the command file's bytes or text; None: no file.
+        compositor: one of wayland_session.COMPOSITORS, whose Xwayland and
+        window manager then stand in for Xvfb and openbox."""
         if not LAUNCHER:
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
         self.command_ini = command_ini
         self.window_manager = window_manager
+        self.compositor = compositor
+        self.session = None
+        self.input_env = None
         self.processes = []
         self.launcher = None
         self.wm_log = None
@@ -83,6 +90,8 @@ class Desktop:
             with open(os.path.join(self.app, "command.ini"), "wb") as f:
                 f.write(data)
         self.env = self._environment()
+        if self.compositor:
+            return self._start_session()
         self._start_x_server()
         if self.window_manager:
             self.wm_log = open(os.path.join(self.root, "openbox.log"), "wb")
@@ -155,6 +164,11 @@ class Desktop:
                 os.close(write_end)
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
+    def _start_session(self):
+        self.session = wayland_session.Session(self.compositor, [self.root], self.root, SCREEN)
+        self.env |= self.session.start()
+        self.input_env = self.env | self.session.input_env
+
     def _window_manager_ready(self):
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
         return "window id" in out
@@ -174,14 +188,19 @@ class Desktop:
         if self.wm_log:
             self.wm_log.close()
         self.processes = []
+        if self.session:
+            self.session.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
     # --- the launcher ------------------------------------------------------
 
     def start_launcher(self, cwd=None):
         """Starts the copied launcher (from cwd, else its own folder)."""
+        argv = [os.path.join(self.app, "tarvelo")]
+        if self.session:
+            argv = self.session.wrap(argv, cwd or self.root)
         self.launcher = subprocess.Popen(
-            [os.path.join(self.app, "tarvelo")], cwd=cwd or self.root, env=self.env,
+            argv, cwd=cwd or self.root, env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
         return self.launcher
 
@@ -212,6 +231,8 @@ class Desktop:
                                  "said: %s" % (self.focused_window(), self._wm_said())) from None
 
     def _wm_said(self):
+        if self.session:
+            return self.session.log_tail() or "nothing"
         try:
             with open(os.path.join(self.root, "openbox.log"), "rb") as f:
                 return f.read()[-2000:].decode(errors="replace") or "nothing"
@@ -224,10 +245,10 @@ class Desktop:
     # --- what a user does and sees -------------------------------------------
 
     def type(self, text):
-        self.run(["xdotool", "type", "--delay", KEY_DELAY_MS, "--", text])
+        self.run(["xdotool", "type", "--delay", KEY_DELAY_MS, "--", text], env=self.input_env)
 
     def key(self, *keys):
-        self.run(["xdotool", "key", "--delay", KEY_DELAY_MS] + list(keys))
+        self.run(["xdotool", "key", "--delay", KEY_DELAY_MS] + list(keys), env=self.input_env)
 
     def opened(self, timeout=10):
         """What the recording handler received, one list of arguments per
@@ -247,8 +268,9 @@ class Desktop:
         except FileNotFoundError:
             return []
 
-    def run(self, argv, check=True, timeout=15):
-        done = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
+    def run(self, argv, check=True, timeout=15, env=None):
+        wrapped = self.session.wrap(argv) if self.session else argv
+        done = subprocess.run(wrapped, env=env or self.env, capture_output=True, timeout=timeout)
         if check and done.returncode != 0:
             raise AssertionError("%s failed: %s" % (argv[0], done.stderr.decode(errors="replace")))
         return done.stdout.decode("utf-8", errors="replace")

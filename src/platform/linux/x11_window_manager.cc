@@ -120,8 +120,12 @@ FrameExtents RequestFrameExtents(Display* display, int screen, int w, int h) {
 }
 
 Rect ClientFor(const Rect& frame, const FrameExtents& e) {
+  // The client area is never lower than the field's 10-px margin above, its
+  // 20 px and 6 below. Where the title bar leaves less of the frame's
+  // height, the frame grows downwards from its place.
+  constexpr int kLowestClient = 36;
   return {frame.x + e.left, frame.y + e.top, std::max(1, frame.w - e.left - e.right),
-          std::max(1, frame.h - e.top - e.bottom)};
+          std::max(kLowestClient, frame.h - e.top - e.bottom)};
 }
 
 }  // namespace tarvelo
