@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev googletest
   # end-to-end tests: X server, window manager, keys, window inspection, opener
   xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl x11-xkb-utils
+  # the desktops' own openers that xdg-open hands over to: GNOME, Xfce, KDE
+  libglib2.0-bin exo-utils kde-cli-tools
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the Windows build and its tests
