@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           Printable(record.path) + "\nexpected\n" + Printable(expected));
   }
   const std::string narrow = ToNarrow(record.path);
-  const auto& [target, form] = system.opened.front();
+  const auto& [target, form, opened_anchor] = system.opened.front();
   switch (form) {
     case TargetForm::kUri:
       Check(target == narrow, "a target with a scheme is opened as it is", target);
@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case TargetForm::kLocalPath: {
       const size_t hash = narrow.find('#');
       const std::string anchor = hash == std::string::npos ? "" : narrow.substr(hash);
-      Check(target.starts_with("file:/") && target.ends_with(anchor),
-            "a local path is absolute and keeps its anchor", target);
+      Check(target.starts_with("file:/") && target.ends_with(anchor) && opened_anchor == anchor,
+            "a local path is absolute and keeps its anchor apart", target);
       break;
     }
   }

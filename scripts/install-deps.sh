@@ -14,6 +14,8 @@ packages=(
   xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl x11-xkb-utils
   # the same under Wayland compositors, through XWayland (breeze: KWin's window frames)
   weston xwayland mutter kwin-wayland kwin-style-breeze dbus-daemon
+  # the desktops' own openers that xdg-open hands over to: GNOME, Xfce, KDE
+  libglib2.0-bin exo-utils kde-cli-tools
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the Windows build and its tests

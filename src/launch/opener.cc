@@ -53,7 +53,7 @@ struct Absolute {
           segments.pop_back();
         } else if (root.Length() == 3) {
           names_nothing = true;  // above a drive root
-        }  // above "/" or "//" stays there, as the system itself has it
+        }                        // above "/" or "//" stays there, as the system itself has it
         continue;
       }
       segments.push_back(segment);
@@ -79,21 +79,20 @@ Absolute Split(const Text& p) {
 
 }  // namespace
 
-void OpenTarget(System& system, const Text& t) {
+std::optional<std::string> OpenTarget(System& system, const Text& t) {
   const Text scheme = Lower(Slice(t, 0, 5));
   if (scheme == kHttp || scheme == kFile || Lower(Slice(t, 0, 6)) == kHttps) {
-    ShellOpen(system, t, TargetForm::kUri);
-    return;
+    return ShellOpen(system, TargetForm::kUri, t);
   }
   const int32_t h = Find(t, kAnchor, 0);
   const Text anchor = h >= 0 ? Slice(t, h, t.Length()) : Text();
   const Text path = h >= 0 ? Slice(t, 0, h) : t;
   const std::optional<Text> abs = MakeAbsolute(system, path);
   if (abs && PathKind(system, *abs) != EntryKind::kNone) {
-    ShellOpen(system, kFile + *abs + anchor, TargetForm::kLocalPath);
-  } else {
-    ShellOpen(system, kHttp + path + anchor, TargetForm::kWebAddress);
+    // The anchor goes apart: the working folder in abs may hold a "#" too.
+    return ShellOpen(system, TargetForm::kLocalPath, *abs, anchor);
   }
+  return ShellOpen(system, TargetForm::kWebAddress, kHttp + path + anchor);
 }
 
 std::optional<Text> MakeAbsolute(System& system, const Text& path) {
@@ -116,8 +115,12 @@ EntryKind PathKind(System& system, const Text& path) {
   return system.Stat(narrow);
 }
 
-void ShellOpen(System& system, const Text& t, TargetForm form) {
-  system.ShellOpen(ToNarrow(t), form);
+std::optional<std::string> ShellOpen(System& system, TargetForm form, const Text& location,
+                                     const Text& anchor) {
+  const OpenRequest request{form, ToNarrow(location), ToNarrow(anchor)};
+  const std::optional<std::string> reason = system.ShellOpen(request);
+  if (!reason) return std::nullopt;
+  return "tarvelo: cannot open " + request.Whole() + ": " + *reason;
 }
 
 }  // namespace tarvelo

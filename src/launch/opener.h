@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/platform.h"
 #include "text/text.h"
@@ -11,8 +12,9 @@ namespace tarvelo {
 // Hands t to the desktop's default open action: unchanged when it begins with
 // "http:", "https:" or "file:" (any letter case); as "file:" + its absolute
 // path + its anchor when it names an existing file or folder; otherwise as
-// "http:" + t.
-void OpenTarget(System& system, const Text& t);
+// "http:" + t. Answers none once the request was handed over; otherwise the
+// one line that names the target and why the request could not be made.
+std::optional<std::string> OpenTarget(System& system, const Text& t);
 
 // The absolute form of path with "/" as the only separator and no trailing
 // "/" but at a bare root, resolved against the working directory. None when
@@ -22,6 +24,7 @@ std::optional<Text> MakeAbsolute(System& system, const Text& path);
 // What path names; none, without asking the system, when it holds "<" or ">".
 EntryKind PathKind(System& system, const Text& path);
 
-void ShellOpen(System& system, const Text& t, TargetForm form);
+std::optional<std::string> ShellOpen(System& system, TargetForm form, const Text& location,
+                                     const Text& anchor = Text());
 
 }  // namespace tarvelo

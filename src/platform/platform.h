@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,23 @@ enum class TargetForm {
   kWebAddress,  // "http:" + the target as written
 };
 
+// The target that the opener hands to ShellOpen, in narrow form. A local
+// path keeps its anchor apart, since the path itself may hold a "#".
+struct OpenRequest {
+  TargetForm form;
+  // kLocalPath: the entry's absolute path, "/" its only separator. The other
+  // forms: the whole target.
+  std::string location;
+  // kLocalPath: the target's own anchor, from its first "#"; empty when it has
+  // none. Always empty for the other forms.
+  std::string anchor;
+
+  // The target as the opener built it: "file:" + path + anchor for a local path.
+  std::string Whole() const {
+    return form == TargetForm::kLocalPath ? "file:" + location + anchor : location;
+  }
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -34,12 +52,22 @@ class System {
   virtual std::string ExecutablePath() = 0;
   // What path names. A path the system refuses to report on names nothing.
   virtual EntryKind Stat(const std::string& path) = 0;
-  // Asks the desktop to open target with its default action. Does not wait
-  // and reports nothing.
-  virtual void ShellOpen(const std::string& target, TargetForm form) = 0;
   // Ends the process with status 0 after the normal clean-up.
   [[noreturn]] virtual void EndProgram() = 0;
+
+  // The open request and its failure.
+  // Asks the desktop to open request's target with its default action, and
+  // does not wait for the desktop to do it. Answers none once the request was
+  // handed over; the reason, when it could not be made at all (the opener
+  // could not be started, the shell refused it).
+  virtual std::optional<std::string> ShellOpen(const OpenRequest& request) = 0;
+  // Writes line and a line end to standard error, then ends the process with
+  // status 1 after the normal clean-up.
+  [[noreturn]] virtual void EndProgramFailed(const std::string& line) = 0;
 };
+
+// The exact argument that the platform's opener receives for request.
+std::string OpenerArgument(const OpenRequest& request);
 
 enum class EventKind { kCloseRequest, kAction, kOther };
 enum class EventSource { kWindow, kField, kOkButton, kCancelButton, kOther };

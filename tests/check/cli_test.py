@@ -115,44 +115,47 @@ CHECK_CASES = [
 
 # Rows for --try: a command file, the text, the exact output and exit status.
 # D:/ and C:/ name nothing on Linux, so such targets become web addresses.
+# "{file}" stands for how the platform's opener spells a local path's scheme
+# ("file://" before an absolute path on Linux, "file:" before a drive under
+# Wine); a pair gives the Linux line and the Windows line.
 TRY_CASES = [
     ("one parameter takes the whole argument text", b"[NEW]\nname=n\npath=C:/notes/$$1.txt\nparam=1\n",
      "n shopping list",
      ['command.ini:1: text "n shopping list" invokes the command "n"',
-      "opens: http:C:/notes/shopping list.txt"], 0),
+      "opens: http:C:/notes/shopping list.txt", "opener gets: http:C:/notes/shopping list.txt"], 0),
     ("last parameter takes the rest", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=2\n", "d music jazz blues",
      ['command.ini:1: text "d music jazz blues" invokes the command "d"',
-      "opens: http:D:/music/jazz blues"], 0),
+      "opens: http:D:/music/jazz blues", "opener gets: http:D:/music/jazz blues"], 0),
     ("missing word removes its placeholder", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=2\n", "d music",
-     ['command.ini:1: text "d music" invokes the command "d"', "opens: http:D:/music/"], 0),
+     ['command.ini:1: text "d music" invokes the command "d"', "opens: http:D:/music/", "opener gets: http:D:/music/"], 0),
     ("name alone removes every placeholder", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=2\n", "d",
-     ['command.ini:1: text "d" invokes the command "d"', "opens: http:D://"], 0),
+     ['command.ini:1: text "d" invokes the command "d"', "opens: http:D://", "opener gets: http:D://"], 0),
     ("two spaces make the first word empty", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=2\n", "d  music",
-     ['command.ini:1: text "d  music" invokes the command "d"', "opens: http:D://music"], 0),
+     ['command.ini:1: text "d  music" invokes the command "d"', "opens: http:D://music", "opener gets: http:D://music"], 0),
     ("param zero substitutes nothing", b"[NEW]\nname=d\npath=D:/$$1/$$2\nparam=0\n", "d music jazz",
-     ['command.ini:1: text "d music jazz" invokes the command "d"', "opens: http:D:/$$1/$$2"], 0),
+     ['command.ini:1: text "d music jazz" invokes the command "d"', "opens: http:D:/$$1/$$2", "opener gets: http:D:/$$1/$$2"], 0),
     ("path without placeholders drops the words", b"[NEW]\nname=n\npath=C:/notes/index.txt\nparam=1\n",
      "n anything at all",
      ['command.ini:1: text "n anything at all" invokes the command "n"',
-      "opens: http:C:/notes/index.txt"], 0),
+      "opens: http:C:/notes/index.txt", "opener gets: http:C:/notes/index.txt"], 0),
     ("earlier record answers first", b"[NEW]\nname=g\npath=first\n[NEW]\nname=g x\npath=second\n",
-     "g x y", ['command.ini:1: text "g x y" invokes the command "g"', "opens: http:first"], 0),
+     "g x y", ['command.ini:1: text "g x y" invokes the command "g"', "opens: http:first", "opener gets: http:first"], 0),
     ("pruned records are not run", b"[NEW]\nname=g\n[NEW]\nname=g\npath=kept\n", "g",
-     ['command.ini:3: text "g" invokes the command "g"', "opens: http:kept"], 0),
+     ['command.ini:3: text "g" invokes the command "g"', "opens: http:kept", "opener gets: http:kept"], 0),
     ("existing relative file beside the command file", b"[NEW]\nname=r\npath=readme.txt\n", "r",
-     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt"], 0),
+     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt", "opener gets: {file}{dir}/readme.txt"], 0),
     ("anchor is kept after the file", b"[NEW]\nname=r\npath=readme.txt#setup\n", "r",
-     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt#setup"], 0),
+     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt#setup", "opener gets: {file}{dir}/readme.txt#setup"], 0),
     ("folder written with a trailing backslash", b"[NEW]\nname=s\npath=sub\\\n", "s",
-     ['command.ini:1: text "s" invokes the command "s"', "opens: file:{dir}/sub"], 0),
+     ['command.ini:1: text "s" invokes the command "s"', "opens: file:{dir}/sub", "opener gets: {file}{dir}/sub"], 0),
     ("empty target opens the command file's folder", b"[NEW]\nname=h\npath=$$1\nparam=1\n", "h",
-     ['command.ini:1: text "h" invokes the command "h"', "opens: file:{dir}"], 0),
+     ['command.ini:1: text "h" invokes the command "h"', "opens: file:{dir}", "opener gets: {file}{dir}"], 0),
     ("dot dot opens the parent folder", b"[NEW]\nname=u\npath=sub/../..\n", "u",
-     ['command.ini:1: text "u" invokes the command "u"', "opens: file:{parent}"], 0),
+     ['command.ini:1: text "u" invokes the command "u"', "opens: file:{parent}", "opener gets: {file}{parent}"], 0),
     ("missing relative file is a web address", b"[NEW]\nname=m\npath=nothing\\x.txt\n", "m",
-     ['command.ini:1: text "m" invokes the command "m"', "opens: http:nothing\\x.txt"], 0),
+     ['command.ini:1: text "m" invokes the command "m"', "opens: http:nothing\\x.txt", "opener gets: http:nothing\\x.txt"], 0),
     ("known scheme in any letter case passes unchanged", b"[NEW]\nname=w\npath=HTTP://Example.org/$$1\nparam=1\n",
-     "w A b", ['command.ini:1: text "w A b" invokes the command "w"', "opens: HTTP://Example.org/A b"], 0),
+     "w A b", ['command.ini:1: text "w A b" invokes the command "w"', "opens: HTTP://Example.org/A b", ("opener gets: http://Example.org/A b", "opener gets: HTTP://Example.org/A b")], 0),
     ("letter case counts in names", b"[NEW]\nname=g\npath=x\n", "G",
      ['nothing would be opened: no command is named by "G"'], 1),
     ("a tab does not separate name and arguments", b"[NEW]\nname=g\npath=x\n", "g\tcats",
@@ -184,6 +187,12 @@ class Runner:
         result = subprocess.run(self.command + args, cwd=cwd, env=self.env, capture_output=True,
                                 timeout=60)
         return result.stdout.decode("latin-1").splitlines(), result.returncode, result.stderr
+
+    def platform(self, line):
+        """line for this platform: a (Linux, Windows) pair picked, {file} spelled."""
+        if isinstance(line, tuple):
+            line = line[1] if self.wine else line[0]
+        return line.replace("{file}", "file:" if self.wine else "file://")
 
     def native(self, folder):
         """folder as the program spells it: under Wine, on drive Z."""
@@ -261,11 +270,28 @@ def run_all(run, program, wine):
                 f.write(contents)
             # Started from elsewhere: relative targets still refer to the file's folder.
             out, status, _ = run(["files/command.ini", "--try", text], tmp)
-            want = [line.replace("command.ini:", "files/command.ini:", 1)
+            want = [run.platform(line).replace("command.ini:", "files/command.ini:", 1)
                     .replace("{dir}", run.native(folder))
                     .replace("{parent}", run.native(os.path.realpath(tmp)))
                     for line in want_out]
             compare("--try: " + name, (out, status), (want, want_status))
+
+    # A "#" in the command file's folder is part of the path: on Linux the
+    # opener gets it as %23, which no URI reader takes for an anchor.
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(os.path.realpath(tmp), "C#", "notes")
+        os.makedirs(folder)
+        open(os.path.join(folder, "readme.txt"), "w").close()
+        with open(os.path.join(folder, "command.ini"), "wb") as f:
+            f.write(b"[NEW]\nname=r\npath=readme.txt$$1\nparam=1\n")
+        for text, anchor in (("r", ""), ("r #top", "#top")):
+            out, status, _ = run(["C#/notes/command.ini", "--try", text], tmp)
+            here = run.native(folder)
+            opener_gets = run.platform(("file://" + here.replace("#", "%23"), "file:" + here))
+            compare("--try in a folder with #: " + text, (out, status), ([
+                f'C#/notes/command.ini:1: text "{text}" invokes the command "r"',
+                f"opens: file:{here}/readme.txt{anchor}",
+                f"opener gets: {opener_gets}/readme.txt{anchor}"], 0))
 
     with tempfile.TemporaryDirectory() as tmp:
         out, status, _ = run(["--help"], tmp)

@@ -38,6 +38,16 @@ with open({record!r}, "a", encoding="utf-8", errors="surrogateescape") as f:
 """
 
 
+# The desktops whose own opener xdg-open hands the target to, by the
+# environment that makes it do so, and the program it then runs.
+DESKTOPS = {
+    "GNOME": ({"XDG_CURRENT_DESKTOP": "GNOME"}, "gio"),
+    "XFCE": ({"XDG_CURRENT_DESKTOP": "XFCE"}, "exo-open"),
+    # xdg-open takes kde-open5 only with the session version given.
+    "KDE": ({"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"}, "kde-open5"),
+}
+
+
 def wait_until(predicate, timeout, interval=0.05):
     """Polls predicate until it gives a true value or timeout seconds pass."""
     deadline = time.monotonic() + timeout
@@ -49,17 +59,22 @@ def wait_until(predicate, timeout, interval=0.05):
 
 
 class Desktop:
-    def __init__(self, command_ini=None, window_manager=True, compositor=None):
+    def __init__(self, command_ini=None, window_manager=True, compositor=None, desktop=None):
         """command_ini: the command file's bytes or text; None: no file.
         compositor: one of wayland_session.COMPOSITORS, whose Xwayland and
-        window manager then stand in for Xvfb and openbox."""
+        window manager then stand in for Xvfb and openbox.
+        desktop: a key of DESKTOPS, whose opener xdg-open then uses; None:
+        xdg-open's generic mode."""
         if not LAUNCHER:
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
+        if desktop and not shutil.which(DESKTOPS[desktop][1]):
+            raise unittest.SkipTest("%s is not installed" % DESKTOPS[desktop][1])
         self.command_ini = command_ini
         self.window_manager = window_manager
         self.compositor = compositor
         self.session = None
         self.input_env = None
+        self.desktop = desktop
         self.processes = []
         self.launcher = None
         self.wm_log = None
@@ -123,7 +138,7 @@ class Desktop:
         # A clean environment: no desktop that xdg-open would hand over to;
         # only the sanitizers' settings pass through.
         env = {k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")}
-        return env | {
+        env |= {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": home,
             "XDG_CONFIG_HOME": config,
@@ -133,6 +148,15 @@ class Desktop:
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
         }
+        if self.desktop:
+            runtime = os.path.join(self.root, "runtime")
+            os.makedirs(runtime, mode=0o700)
+            env |= DESKTOPS[self.desktop][0] | {"XDG_RUNTIME_DIR": runtime}
+        if self.desktop == "KDE":
+            # KDE finds the handler only in its service cache, built here.
+            subprocess.run(["kbuildsycoca5", "--noincremental"], env=env, timeout=120,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        return env
 
     def _start_x_server(self):
         read_end, write_end = os.pipe()

@@ -99,7 +99,7 @@ class Hostile(unittest.TestCase):
                 self.assertEqual(d.exit_status(), 0)
                 self.assertEqual(d.opened(), [[expected.format(app=deep)]])
 
-    def test_no_opener_on_path_opens_nothing_and_ends_with_status_0(self):
+    def test_no_opener_on_path_is_reported_and_ends_with_status_1(self):
         with Desktop(command_file(("go", "https://go.example/", 0))) as d, \
                 tempfile.TemporaryDirectory() as empty:
             tools = d.env
@@ -109,8 +109,10 @@ class Hostile(unittest.TestCase):
             d.wait_for_window()
             d.type("go")
             d.key("Return")
-            self.assertEqual(d.exit_status(), 0)
-            self.assertEqual(d.launcher.stderr.read(), b"")
+            self.assertEqual(d.exit_status(), 1)
+            self.assertEqual(d.launcher.stderr.read().decode(),
+                             "tarvelo: cannot open https://go.example/: xdg-open could not be "
+                             "started (No such file or directory)\n")
             self.assertTrue(d.nothing_opened())
 
 

@@ -1,13 +1,16 @@
 // The real system's ShellOpen, with a recording stand-in for xdg-open first on
 // PATH: whatever the target holds, the opener starts once, with exactly that
 // one argument, and no shell reads it on the way.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,11 +27,14 @@ namespace fs = std::filesystem;
 using Call = std::vector<std::string>;
 
 // Records each call's argument count on a line, then the arguments, each
-// ended by a zero byte, in a file of its own, written whole and then renamed.
-constexpr char kRecorder[] = R"(#!/bin/sh
+// ended by a zero byte, in a file of its own, written whole and then renamed;
+// beside the calls, what its standard streams are.
+constexpr char kRecorder[] = R"sh(#!/bin/sh
 out='@RECORDS@/call.'$$
+streams="$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)"
+printf '%s\n' "$streams" > '@RECORDS@/../streams'
 { printf '%s\n' "$#"; printf '%s\0' "$@"; } > "$out.part" && mv "$out.part" "$out"
-)";
+)sh";
 
 class ShellOpenTest : public ::testing::Test {
  protected:
@@ -40,7 +46,9 @@ class ShellOpenTest : public ::testing::Test {
     fs::create_directory(folder_.path() / "bin");
     fs::create_directory(folder_.path() / "empty");
     std::string script = kRecorder;
-    script.replace(script.find("@RECORDS@"), 9, records_.string());
+    for (size_t at; (at = script.find("@RECORDS@")) != std::string::npos;) {
+      script.replace(at, 9, records_.string());
+    }
     folder_.Write("bin/xdg-open", script, fs::perms::owner_all);
     if (const char* path = getenv("PATH")) saved_path_ = path;
     UsePath((folder_.path() / "bin").string() + ":/usr/bin:/bin");
@@ -111,7 +119,7 @@ TEST_F(ShellOpenTest, TargetIsTheOneArgument) {
     SCOPED_TRACE(row.name);
     fs::remove_all(records_);
     fs::create_directory(records_);
-    DefaultSystem().ShellOpen(row.target, TargetForm::kWebAddress);
+    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, row.target, ""}), std::nullopt);
     const std::vector<Call> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], Call{row.target});
@@ -158,15 +166,94 @@ TEST_F(ShellOpenTest, TypedWordsReachTheOpenerAsOneArgument) {
   commands = Catalogue();
 }
 
-TEST_F(ShellOpenTest, NoOpenerOnPathOpensNothingAndEndsWithStatusZero) {
-  UsePath((folder_.path() / "empty").string());
+// A "#" in the launcher's own folder is part of the path xdg-open is given,
+// not the start of an anchor.
+TEST_F(ShellOpenTest, HashInTheWorkingFolderIsEncoded) {
+  fs::create_directories(folder_.path() / "C#" / "tarvelo");
+  folder_.Write("C#/tarvelo/readme.txt", "x\n");
+  folder_.Write("C#/tarvelo/guide.html", "x\n");
+  const std::string base = "file://" + folder_.path().string() + "/C%23/tarvelo";
+  static const struct {
+    std::u16string_view path;
+    std::string argument;
+  } cases[] = {
+      {u"readme.txt", "/readme.txt"},
+      {u"guide.html#top", "/guide.html#top"},
+      {u".", ""},
+      {u"", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(ToNarrow(Text(row.path)));
+    fs::remove_all(records_);
+    fs::create_directory(records_);
+    commands = Catalogue();
+    ac& r = commands.Create();
+    r.name = u"r";
+    r.path = Text(row.path);
+    EXPECT_EXIT(
+        {
+          DefaultSystem().ChangeDirectory((folder_.path() / "C#" / "tarvelo").string());
+          RunText(DefaultSystem(), u"r");
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(""));
+    EXPECT_EQ(Calls(), std::vector<Call>{Call{base + row.argument}});
+  }
   commands = Catalogue();
-  ac& r = commands.Create();
-  r.name = u"g";
-  r.path = u"http://example.org/$$1";
-  r.param = 1;
-  EXPECT_EXIT(RunText(DefaultSystem(), u"g x"), ::testing::ExitedWithCode(0), ::testing::Eq(""));
-  EXPECT_TRUE(CallFiles().empty());
+}
+
+// Whatever streams the launcher has, xdg-open's are /dev/null: it must
+// neither read the terminal nor write into the launcher's output.
+TEST_F(ShellOpenTest, OpenerStreamsAreDevNull) {
+  const fs::path streams = folder_.path() / "own-streams";
+  EXPECT_EXIT(
+      {
+        const int fd = open(streams.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        for (int i = 0; i <= 2; ++i) dup2(fd, i);
+        const bool handed_over =
+            !DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", ""}).has_value();
+        _exit(handed_over ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Eq(""));
+  ASSERT_EQ(Calls().size(), 1u);
+  std::ifstream in(folder_.path() / "streams");
+  const std::string recorded((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_EQ(recorded, "/dev/null /dev/null /dev/null\n");
+}
+
+// When xdg-open cannot be started at all, the launcher says so on standard
+// error, naming the target and the reason, and ends with status 1.
+TEST_F(ShellOpenTest, OpenerThatCannotStartEndsWithStatusOne) {
+  static const struct {
+    const char* name;
+    const char* opener;  // the bin/xdg-open written, or none
+    fs::perms perms;
+    const char* reason;
+  } cases[] = {
+      {"no xdg-open on PATH", nullptr, fs::perms::none, "No such file or directory"},
+      {"xdg-open may not be run", "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write,
+       "Permission denied"},
+      {"its interpreter is missing", "#!/nonexistent/sh\n", fs::perms::owner_all,
+       "No such file or directory"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const fs::path bin = folder_.path() / "only";
+    fs::remove_all(bin);
+    fs::create_directory(bin);
+    if (row.opener) folder_.Write("only/xdg-open", row.opener, row.perms);
+    UsePath(bin.string());
+    commands = Catalogue();
+    ac& r = commands.Create();
+    r.name = u"g";
+    r.path = u"http://example.org/$$1";
+    r.param = 1;
+    EXPECT_EXIT(RunText(DefaultSystem(), u"g x"), ::testing::ExitedWithCode(1),
+                ::testing::Eq(std::string("tarvelo: cannot open http://example.org/x: xdg-open "
+                                          "could not be started (") +
+                              row.reason + ")\n"));
+    EXPECT_TRUE(CallFiles().empty());
+  }
   commands = Catalogue();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct ProgramEnded {};
 class FakeSystem : public System {
  public:
   struct Opened {
-    std::string target;
+    std::string target;  // whole, as the opener built it
     TargetForm form;
+    std::string anchor;
   };
 
   std::string cwd = "/home/u/launcher";
@@ -28,6 +30,9 @@ class FakeSystem : public System {
   std::vector<std::string> stat_calls;
   std::vector<Opened> opened;
   int ended = 0;
+  // What ShellOpen answers; none: the request was handed over.
+  std::optional<std::string> open_failure;
+  std::vector<std::string> failure_lines;  // what EndProgramFailed was given
 
   std::string CurrentDirectory() override { return cwd; }
   void ChangeDirectory(const std::string& path) override { cwd = path; }
@@ -37,11 +42,16 @@ class FakeSystem : public System {
     const auto it = entries.find(path);
     return it == entries.end() ? EntryKind::kNone : it->second;
   }
-  void ShellOpen(const std::string& target, TargetForm form) override {
-    opened.push_back({target, form});
-  }
   [[noreturn]] void EndProgram() override {
     ++ended;
+    throw ProgramEnded{};
+  }
+  std::optional<std::string> ShellOpen(const OpenRequest& request) override {
+    opened.push_back({request.Whole(), request.form, request.anchor});
+    return open_failure;
+  }
+  [[noreturn]] void EndProgramFailed(const std::string& line) override {
+    failure_lines.push_back(line);
     throw ProgramEnded{};
   }
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "fakes.h"
@@ -15,9 +16,9 @@ using testing::FakeSystem;
 
 FakeSystem::Opened OpenWith(FakeSystem& system, std::u16string_view target) {
   const size_t before = system.opened.size();
-  OpenTarget(system, Text(target));
+  EXPECT_EQ(OpenTarget(system, Text(target)), std::nullopt);
   EXPECT_EQ(system.opened.size(), before + 1);
-  return system.opened.empty() ? FakeSystem::Opened{"(nothing)", TargetForm::kUri}
+  return system.opened.empty() ? FakeSystem::Opened{"(nothing)", TargetForm::kUri, ""}
                                : system.opened.back();
 }
 
@@ -35,8 +36,7 @@ TEST(OpenerTest, Forms) {
        TargetForm::kUri},
       {"https in capitals", u"HTTPS://X", "HTTPS://X", TargetForm::kUri},
       {"other schemes get http", u"ftp://x", "http:ftp://x", TargetForm::kWebAddress},
-      {"bare address", u"www.example.com/a b", "http:www.example.com/a b",
-       TargetForm::kWebAddress},
+      {"bare address", u"www.example.com/a b", "http:www.example.com/a b", TargetForm::kWebAddress},
       {"short target has no scheme", u"htt", "http:htt", TargetForm::kWebAddress},
       {"relative file", u"readme.txt", "file:/home/u/launcher/readme.txt", TargetForm::kLocalPath},
       {"folder with a trailing backslash", u"C:\\Windows\\", "file:C:/Windows",
@@ -54,8 +54,7 @@ TEST(OpenerTest, Forms) {
       {"drive-relative", u"C:dir", "file:C:/dir", TargetForm::kLocalPath},
       {"network path", u"\\\\server\\share\\file", "file://server/share/file",
        TargetForm::kLocalPath},
-      {"above a drive root names nothing", u"C:/../dir", "http:C:/../dir",
-       TargetForm::kWebAddress},
+      {"above a drive root names nothing", u"C:/../dir", "http:C:/../dir", TargetForm::kWebAddress},
       {"angle brackets name nothing", u"<readme.txt>", "http:<readme.txt>",
        TargetForm::kWebAddress},
   };
@@ -74,6 +73,62 @@ TEST(OpenerTest, Forms) {
     const auto opened = OpenWith(system, c.target);
     EXPECT_EQ(opened.target, c.want);
     EXPECT_EQ(opened.form, c.form);
+  }
+}
+
+// The anchor is the target's own part from its first "#"; a "#" in the
+// working folder belongs to the path.
+TEST(OpenerTest, AnchorIsTheTargetsOwn) {
+  static const struct {
+    const char* what;
+    std::string cwd;
+    std::u16string_view target;
+    std::string want;
+    std::string anchor;
+  } cases[] = {
+      {"relative file in a folder with #", "/home/me/C#/tarvelo", u"readme.txt",
+       "file:/home/me/C#/tarvelo/readme.txt", ""},
+      {"empty target in a folder with #", "/home/me/C#/tarvelo", u"", "file:/home/me/C#/tarvelo",
+       ""},
+      {"dot in a folder with #", "/home/me/C#/tarvelo", u".", "file:/home/me/C#/tarvelo", ""},
+      {"own anchor in a folder with #", "/home/me/C#/tarvelo", u"readme.txt#part",
+       "file:/home/me/C#/tarvelo/readme.txt#part", "#part"},
+      {"two # in the target: the first starts the anchor", "/home/u", u"readme.txt#a#b",
+       "file:/home/u/readme.txt#a#b", "#a#b"},
+      {"a lone #", "/home/u", u"readme.txt#", "file:/home/u/readme.txt#", "#"},
+      {"drive folder with #", "C:\\C#\\x", u"readme.txt", "file:C:/C#/x/readme.txt", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSystem system;
+    system.cwd = c.cwd;
+    system.entries = {{"/home/me/C#/tarvelo/readme.txt", EntryKind::kFile},
+                      {"/home/me/C#/tarvelo", EntryKind::kFolder},
+                      {"/home/u/readme.txt", EntryKind::kFile},
+                      {"C:/C#/x/readme.txt", EntryKind::kFile}};
+    const auto opened = OpenWith(system, c.target);
+    EXPECT_EQ(opened.target, c.want);
+    EXPECT_EQ(opened.form, TargetForm::kLocalPath);
+    EXPECT_EQ(opened.anchor, c.anchor);
+  }
+}
+
+TEST(OpenerTest, RequestThatCannotBeMadeGivesALineNamingTargetAndReason) {
+  static const struct {
+    std::u16string_view target;
+    std::string line;
+  } cases[] = {
+      {u"readme.txt#top", "tarvelo: cannot open file:/home/u/launcher/readme.txt#top: no opener"},
+      {u"https://x.example/?q=a", "tarvelo: cannot open https://x.example/?q=a: no opener"},
+      {u"www.example.com", "tarvelo: cannot open http:www.example.com: no opener"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    FakeSystem system;
+    system.entries["/home/u/launcher/readme.txt"] = EntryKind::kFile;
+    system.open_failure = "no opener";
+    EXPECT_EQ(OpenTarget(system, Text(c.target)), c.line);
+    EXPECT_EQ(system.opened.size(), 1u);
   }
 }
 
@@ -140,9 +195,8 @@ class OpenerFilesTest : public ::testing::Test {
 
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("tarvelo-opener-" + std::string(::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name()));
+           ("tarvelo-opener-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir_ / "sub folder");
     std::ofstream(dir_ / "guide.html") << "x";
     system_.cwd = (dir_ / "sub folder").generic_string();

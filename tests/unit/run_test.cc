@@ -83,6 +83,17 @@ TEST_F(RunTest, TextNamingNoCommandEndsWithoutOpening) {
   }
 }
 
+TEST_F(RunTest, RequestThatCannotBeMadeEndsThroughTheFailure) {
+  Add(u"g", u"https://g.example/?q=$$1", 1);
+  FakeSystem system;
+  system.open_failure = "xdg-open could not be started (No such file or directory)";
+  EXPECT_THROW(RunText(system, u"g cats"), ProgramEnded);
+  EXPECT_EQ(system.ended, 0);
+  EXPECT_EQ(system.failure_lines,
+            std::vector<std::string>{"tarvelo: cannot open https://g.example/?q=cats: xdg-open "
+                                     "could not be started (No such file or directory)"});
+}
+
 TEST_F(RunTest, EmptyTextReturnsWithoutEnding) {
   Add(u"g", u"x");
   FakeSystem system;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ namespace fs = std::filesystem;
 // The real system, but the shell request is written down instead of made.
 class RecordingSystem final : public Win32System {
  public:
-  void ShellOpen(const std::string& target, TargetForm) override { opened.push_back(target); }
+  std::optional<std::string> ShellOpen(const OpenRequest& request) override {
+    opened.push_back(request.Whole());
+    return std::nullopt;
+  }
   std::vector<std::string> opened;
 };
 

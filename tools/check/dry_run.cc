@@ -1,6 +1,7 @@
 #include "dry_run.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <utility>
 
@@ -13,9 +14,17 @@
 
 namespace tarvelo::check {
 
-void DryRunSystem::ShellOpen(const std::string& target, TargetForm) {
-  out_ << "opens: " << target << '\n';
+std::optional<std::string> DryRunSystem::ShellOpen(const OpenRequest& request) {
+  out_ << "opens: " << request.Whole() << '\n';
+  out_ << "opener gets: " << OpenerArgument(request) << '\n';
   opened_ = true;
+  return std::nullopt;
+}
+
+void DryRunSystem::EndProgramFailed(const std::string& line) {
+  out_.flush();
+  std::cerr << line << '\n';
+  std::exit(1);
 }
 
 void DryRunSystem::EndProgram() {

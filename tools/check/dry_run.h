@@ -1,6 +1,7 @@
 // Running a typed text the way Enter does, with nothing opened.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,10 +13,11 @@ namespace tarvelo::check {
 
 // A System that opens nothing. It works in the given folder (where the
 // launcher beside the command file works), asks the real system what paths
-// name, prints the open request as "opens: TARGET" with the target exactly as
-// the desktop would get it, and at the end of the program says why nothing
-// was opened if nothing was, then exits: 0 when a target was opened, 1 when
-// none was.
+// name, prints the open request as "opens: TARGET" with the target as the
+// launcher builds it, then "opener gets: ARGUMENT" with the exact argument
+// that the platform's opener would receive, and at the end of the program
+// says why nothing was opened if nothing was, then exits: 0 when a target was
+// opened, 1 when none was.
 class DryRunSystem final : public System {
  public:
   DryRunSystem(System& real, std::string folder, std::ostream& out)
@@ -28,8 +30,9 @@ class DryRunSystem final : public System {
   void ChangeDirectory(const std::string&) override {}
   std::string ExecutablePath() override { return real_.ExecutablePath(); }
   EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
-  void ShellOpen(const std::string& target, TargetForm form) override;
   [[noreturn]] void EndProgram() override;
+  std::optional<std::string> ShellOpen(const OpenRequest& request) override;
+  [[noreturn]] void EndProgramFailed(const std::string& line) override;
 
  private:
   System& real_;

@@ -30,9 +30,10 @@ follows. Exit status: 0 when nothing was reported, 1 when something was, 2
 when FILE cannot be read.
 
 With --try TEXT, it prints which command TEXT invokes (its name and the line
-of its [NEW] marker) and the exact target that Enter would hand to the
-desktop, with relative targets taken from the folder that holds FILE; or why
-nothing would be opened. Exit status: 0 when a target would be opened, 1 when
+of its [NEW] marker), the target that Enter would hand to the desktop, with
+relative targets taken from the folder that holds FILE, and the exact
+argument the desktop's opener would receive (xdg-open's on Linux,
+ShellExecuteA's on Windows); or why nothing would be opened. Exit status: 0 when a target would be opened, 1 when
 nothing would, 2 when FILE cannot be read.
 
 Options:

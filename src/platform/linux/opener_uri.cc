@@ -26,17 +26,12 @@ std::string PercentEncoded(const std::string& path) {
 
 }  // namespace
 
-std::string XdgOpenArgument(const std::string& target, TargetForm form) {
-  switch (form) {
-    case TargetForm::kLocalPath: {
-      // The path cannot hold "#": the opener split the anchor off at the first one.
-      const std::string rest = target.substr(5);  // after "file:"
-      const size_t anchor = rest.find('#');
-      return "file://" + PercentEncoded(rest.substr(0, anchor)) +
-             (anchor == std::string::npos ? "" : rest.substr(anchor));
-    }
+std::string XdgOpenArgument(const OpenRequest& request) {
+  switch (request.form) {
+    case TargetForm::kLocalPath:
+      return "file://" + PercentEncoded(request.location) + request.anchor;
     case TargetForm::kUri: {
-      std::string uri = target;
+      std::string uri = request.location;
       const size_t colon = uri.find(':');
       for (size_t i = 0; i < colon; ++i) {
         if (uri[i] >= 'A' && uri[i] <= 'Z') uri[i] = static_cast<char>(uri[i] + 32);
@@ -50,7 +45,9 @@ std::string XdgOpenArgument(const std::string& target, TargetForm form) {
     case TargetForm::kWebAddress:
       break;
   }
-  return target;
+  return request.location;
 }
+
+std::string OpenerArgument(const OpenRequest& request) { return XdgOpenArgument(request); }
 
 }  // namespace tarvelo

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/linux/opener_uri.h"
@@ -56,11 +59,11 @@ class PosixSystem final : public System {
     return EntryKind::kNone;
   }
 
-  void ShellOpen(const std::string& target, TargetForm form) override {
+  std::optional<std::string> ShellOpen(const OpenRequest& request) override {
     // xdg-open is started directly with the target as its one argument, never
     // through a shell, in a session of its own with its streams on /dev/null,
     // so that it outlives the launcher, which does not wait for it.
-    std::string argument = XdgOpenArgument(target, form);
+    std::string argument = XdgOpenArgument(request);
     char program[] = "xdg-open";
     char* argv[] = {program, argument.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -72,12 +75,23 @@ class PosixSystem final : public System {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid;
-    posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
+    // glibc's posix_spawnp waits until the child has run exec and answers its
+    // error too: no xdg-open on PATH, one that may not be run, a missing
+    // interpreter.
+    const int error = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (error == 0) return std::nullopt;
+    return std::string("xdg-open could not be started (") + std::strerror(error) + ")";
   }
 
   [[noreturn]] void EndProgram() override { std::exit(0); }
+
+  [[noreturn]] void EndProgramFailed(const std::string& line) override {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::exit(1);
+  }
 };
 
 }  // namespace

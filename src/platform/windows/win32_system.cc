@@ -6,8 +6,10 @@
 // shellapi.h needs the types that windows.h declares.
 #include <shellapi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace tarvelo {
 namespace {
@@ -15,6 +17,32 @@ namespace {
 struct FreeDeleter {
   void operator()(char* p) const { std::free(p); }
 };
+
+// What ShellExecuteA's answers of 32 or less mean.
+std::string ShellErrorText(INT_PTR code) {
+  static const struct {
+    INT_PTR code;
+    const char* text;
+  } kTexts[] = {
+      {0, "out of memory or resources"},
+      {ERROR_FILE_NOT_FOUND, "file not found"},
+      {ERROR_PATH_NOT_FOUND, "path not found"},
+      {ERROR_BAD_FORMAT, "not a valid program"},
+      {SE_ERR_ACCESSDENIED, "access denied"},
+      {SE_ERR_OOM, "out of memory"},
+      {SE_ERR_SHARE, "sharing violation"},
+      {SE_ERR_ASSOCINCOMPLETE, "incomplete file association"},
+      {SE_ERR_DDETIMEOUT, "DDE timed out"},
+      {SE_ERR_DDEFAIL, "DDE failed"},
+      {SE_ERR_DDEBUSY, "DDE busy"},
+      {SE_ERR_NOASSOC, "no program is associated with it"},
+      {SE_ERR_DLLNOTFOUND, "a library was not found"},
+  };
+  for (const auto& t : kTexts) {
+    if (t.code == code) return t.text;
+  }
+  return "error " + std::to_string(code);
+}
 
 }  // namespace
 
@@ -57,11 +85,25 @@ EntryKind Win32System::Stat(const std::string& path) {
   }
 }
 
-void Win32System::ShellOpen(const std::string& target, TargetForm) {
-  ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+void Win32System::EndProgram() { std::exit(0); }
+
+std::string OpenerArgument(const OpenRequest& request) { return request.Whole(); }
+
+std::optional<std::string> Win32System::ShellOpen(const OpenRequest& request) {
+  const std::string target = OpenerArgument(request);
+  const HINSTANCE answer =
+      ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+  // The answer is a number that only pretends to be a handle.
+  const INT_PTR code = reinterpret_cast<INT_PTR>(answer);
+  if (code > 32) return std::nullopt;
+  return "the shell refused it (" + ShellErrorText(code) + ")";
 }
 
-void Win32System::EndProgram() { std::exit(0); }
+void Win32System::EndProgramFailed(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::exit(1);
+}
 
 System& DefaultSystem() {
   static Win32System system;

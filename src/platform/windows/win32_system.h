@@ -2,6 +2,7 @@
 // module's own path, and the shell's default open action.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -14,10 +15,12 @@ class Win32System : public System {
   void ChangeDirectory(const std::string& path) override;
   std::string ExecutablePath() override;
   EntryKind Stat(const std::string& path) override;
-  // ShellExecuteA with the target as it is: the shell understands every form
-  // the opener builds.
-  void ShellOpen(const std::string& target, TargetForm form) override;
   [[noreturn]] void EndProgram() override;
+
+  // ShellExecuteA with the whole target as it is: the shell understands every
+  // form the opener builds. A result of 32 or less is the failure.
+  std::optional<std::string> ShellOpen(const OpenRequest& request) override;
+  [[noreturn]] void EndProgramFailed(const std::string& line) override;
 };
 
 }  // namespace tarvelo

@@ -1,0 +1,111 @@
+"""The opener cases under each desktop's own opener: xdg-open hands the
+target to gio (GNOME), exo-open (Xfce) or kde-open5 (KDE), each of which
+parses it in its own way before the recording handler gets it. What counts
+is what the handler's argument names: the same file, folder or address in
+every mode."""
+
+import os
+import shutil
+import unittest
+import urllib.parse
+
+from harness import Desktop, command_file
+
+MARKER = "pwned"
+METACHARACTERS = ("a;touch {m};b|touch {m}|c&touch {m}&d$(touch {m})e`touch {m}`f'g\"h"
+                  .format(m=MARKER))
+# The program's own folder has a "#" in its name: none of it is an anchor.
+APP_FOLDER = "C# app"
+
+# (command name (none begins another), path in command.ini, files or folders (ending in "/") to
+# make, what the handler's argument names; {app} is the program's folder)
+CASES = [
+    ("note", "my notes ä.txt", ["my notes ä.txt"], "{app}/my notes ä.txt"),
+    ("folder", "sub dir", ["sub dir/"], "{app}/sub dir"),
+    ("home", ".", [], "{app}"),
+    ("search", "https://www.example.com/search?q=c%2B%2B%20%26%20AT%26T#top", [],
+     "https://www.example.com/search?q=c%2B%2B %26 AT%26T#top"),
+    ("bare", "www.example.com/a b", [], "http:www.example.com/a b"),
+    ("meta", METACHARACTERS, [], "http:" + METACHARACTERS),
+    ("odd", METACHARACTERS + ".txt", [METACHARACTERS + ".txt"],
+     "{app}/" + METACHARACTERS + ".txt"),
+]
+
+# Characters that may separate parts of a URL: their escapes mean something
+# else than the character, so they are kept as they are.
+DELIMITERS = set(":/?#[]@!$&'()*+,;=%")
+
+
+def named(argument):
+    """What the handler's argument names: a file:// URI read as its path (the
+    anchor left off: the generic mode hands the handler a bare path), any
+    other address with the escapes of non-delimiters read as the character
+    (kde-open writes a backtick as %60, gio leaves it)."""
+    if argument.startswith("file://"):
+        return urllib.parse.unquote(urllib.parse.urlsplit(argument).path, errors="surrogateescape")
+    out, i = [], 0
+    while i < len(argument):
+        escape = argument[i + 1:i + 3]
+        if argument[i] == "%" and len(escape) == 2:
+            char = chr(int(escape, 16)) if all(c in "0123456789abcdefABCDEF" for c in escape) else ""
+            if char and char not in DELIMITERS and ord(char) < 128:
+                out.append(char)
+                i += 3
+                continue
+        out.append(argument[i])
+        i += 1
+    return "".join(out)
+
+
+class DesktopOpeners:
+    desktop = None
+
+    def test_every_case_names_what_the_command_names(self):
+        records = [(name, path, 0) for name, path, _, _ in CASES]
+        with Desktop(command_file(*records), desktop=self.desktop) as d:
+            app = os.path.join(d.root, APP_FOLDER)
+            os.makedirs(app)
+            for entry in ("tarvelo", "command.ini"):
+                shutil.copy2(os.path.join(d.app, entry), app)
+            d.app = app
+            for name, _, entries, expected in CASES:
+                for entry in entries:
+                    if entry.endswith("/"):
+                        os.makedirs(os.path.join(app, entry))
+                    else:
+                        with open(os.path.join(app, entry), "w") as f:
+                            f.write("some text\n")
+            for name, path, _, expected in CASES:
+                with self.subTest(desktop=self.desktop, path=path):
+                    if os.path.exists(d.record):
+                        os.remove(d.record)
+                    d.open_launcher()
+                    d.type(name)
+                    d.key("Return")
+                    self.assertEqual(d.exit_status(), 0)
+                    self.assertEqual(d.launcher.stderr.read(), b"")
+                    d.launcher.stderr.close()
+                    d.launcher = None
+                    opened = d.opened()
+                    self.assertEqual(len(opened), 1, opened)
+                    self.assertEqual(len(opened[0]), 1, opened)
+                    self.assertEqual(named(opened[0][0]), expected.format(app=app),
+                                     "the handler got %r" % opened[0][0])
+                    for folder in (app, d.root):
+                        self.assertFalse(os.path.exists(os.path.join(folder, MARKER)))
+
+
+class Gnome(DesktopOpeners, unittest.TestCase):
+    desktop = "GNOME"
+
+
+class Xfce(DesktopOpeners, unittest.TestCase):
+    desktop = "XFCE"
+
+
+class Kde(DesktopOpeners, unittest.TestCase):
+    desktop = "KDE"
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,65 @@
+// What xdg-open is given for each form of request.
+#include "platform/linux/opener_uri.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarvelo {
+namespace {
+
+TEST(XdgOpenArgumentTest, EachForm) {
+  static const struct {
+    const char* what;
+    OpenRequest request;
+    std::string want;
+  } cases[] = {
+      {"scheme lower-cased",
+       {TargetForm::kUri, "HTTPS://Example.COM/A", ""},
+       "https://Example.COM/A"},
+      {"mixed-case scheme", {TargetForm::kUri, "HtTp://x/Y", ""}, "http://x/Y"},
+      {"file URI gets its empty authority", {TargetForm::kUri, "file:/x", ""}, "file:///x"},
+      {"file URI in capitals", {TargetForm::kUri, "FILE:/x", ""}, "file:///x"},
+      {"file URI with a host unchanged", {TargetForm::kUri, "file://host/x", ""}, "file://host/x"},
+      {"file URI with an empty authority unchanged",
+       {TargetForm::kUri, "file:///x", ""},
+       "file:///x"},
+      {"only the scheme's letters change", {TargetForm::kUri, "File:/A B#C", ""}, "file:///A B#C"},
+      {"local path encoded",
+       {TargetForm::kLocalPath, "/d/my notes ä.txt", ""},
+       "file:///d/my%20notes%20%C3%A4.txt"},
+      {"unreserved characters stay",
+       {TargetForm::kLocalPath, "/a-b_c.d~e/F9", ""},
+       "file:///a-b_c.d~e/F9"},
+      {"anchor on a local path not encoded",
+       {TargetForm::kLocalPath, "/d/g.html", "#part"},
+       "file:///d/g.html#part"},
+      {"anchor with a space and a second #",
+       {TargetForm::kLocalPath, "/d/g.html", "#a b#c"},
+       "file:///d/g.html#a b#c"},
+      {"# in the folder part",
+       {TargetForm::kLocalPath, "/home/me/C#/tarvelo/readme.txt", ""},
+       "file:///home/me/C%23/tarvelo/readme.txt"},
+      {"# in the folder part and an anchor",
+       {TargetForm::kLocalPath, "/home/me/C#/tarvelo/g.html", "#top"},
+       "file:///home/me/C%23/tarvelo/g.html#top"},
+      {"percent and shell characters encoded",
+       {TargetForm::kLocalPath, "/a%b;c$(d)`e'", ""},
+       "file:///a%25b%3Bc%24%28d%29%60e%27"},
+      {"the root", {TargetForm::kLocalPath, "/", ""}, "file:///"},
+      {"web address as it is",
+       {TargetForm::kWebAddress, "http:www.example.com/a b#c", ""},
+       "http:www.example.com/a b#c"},
+      {"web address keeps its letter case",
+       {TargetForm::kWebAddress, "http:WWW.X/A", ""},
+       "http:WWW.X/A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(XdgOpenArgument(c.request), c.want);
+    EXPECT_EQ(OpenerArgument(c.request), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo
