@@ -84,6 +84,58 @@ TEST(CompletionTest, ShorterNameCannotBeKeptByRemovingTheSuggestion) {
                               });
 }
 
+TEST(CompletionTest, RemovingTheSuggestionRemovesTheWholeLastCharacter) {
+  using Chars = FakeField::Chars;
+  // Letters of the narrow form, as the command file and the field give them.
+  const std::string e2 = "\xC3\xA9";             // "é" in UTF-8
+  const std::string euro = "\xE2\x82\xAC";       // three bytes
+  const std::string pizza = "\xF0\x9F\x8D\x95";  // four bytes
+  const std::string e1 = "\xE9";                 // "é" in a single-byte code page
+  const struct {
+    const char* name;
+    std::string catalogue;  // its one name
+    Chars chars;
+    std::string typed;
+    // The field after Backspace over the suggestion, and lastPrefix.
+    std::string text, selected;
+    int32_t caret;
+    std::string last_prefix;
+  } cases[] = {
+      {"one-byte letter", "google", Chars::kUtf8, "g", "", "", 0, ""},
+      {"two-byte letter", e2 + "cole", Chars::kUtf8, e2, "", "", 0, ""},
+      {"three-byte letter", euro + "uro", Chars::kUtf8, euro, "", "", 0, ""},
+      {"four-byte letter", pizza + "pizza", Chars::kUtf8, pizza, "", "", 0, ""},
+      // "x" is completed again, to the whole name.
+      {"letter after ascii", "x" + e2 + "a", Chars::kUtf8, "x" + e2, "x" + e2 + "a", e2 + "a", 1,
+       "x"},
+      {"ascii after ascii", "abc", Chars::kUtf8, "ab", "abc", "bc", 1, "a"},
+      {"one-byte code page", e1 + "cole", Chars::kOneByte, e1, "", "", 0, ""},
+      {"one-byte code page, after a letter", e1 + e1 + "t", Chars::kOneByte, e1 + e1, e1 + e1 + "t",
+       e1 + "t", 1, e1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    commands = Catalogue();
+    ac& r = commands.Create();
+    r.name = FromNarrow(row.catalogue);
+    r.path = Text(u"x");
+    lastPrefix = Text();
+    FakeField field;
+    field.chars = row.chars;
+    field.Type(row.typed);
+    TextChanged(field);
+    ASSERT_EQ(field.text, row.catalogue) << "the typed text is completed";
+    field.Backspace();
+    TextChanged(field);
+    EXPECT_EQ(field.text, row.text);
+    EXPECT_EQ(field.Selected(), row.selected);
+    EXPECT_EQ(field.caret, row.caret);
+    EXPECT_EQ(ToNarrow(lastPrefix), row.last_prefix);
+  }
+  commands = Catalogue();
+  lastPrefix = Text();
+}
+
 TEST(CompletionTest, LetterCaseCounts) {
   RunSteps({u"google"}, {{"G", "G", "", 1, ""}});
 }

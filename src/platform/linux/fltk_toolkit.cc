@@ -214,6 +214,10 @@ class FltkTextField final : public TextField {
     input_.position(shown_.Position(caret), shown_.Position(anchor));
   }
 
+  int32_t LastCharacterStart(std::string_view text) override {
+    return tarvelo::LastCharacterStart(text);
+  }
+
  private:
   Fl_Input input_;
   WidgetUtf8 shown_;

@@ -11,6 +11,7 @@
 
 #include "platform/event_queue.h"
 #include "platform/platform.h"
+#include "platform/windows/ansi_chars.h"
 
 namespace tarvelo {
 namespace {
@@ -44,6 +45,11 @@ class Field final : public TextField {
   void Select(int32_t anchor, int32_t caret) override {
     // The edit control keeps the caret at the end given in lParam.
     SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(anchor), static_cast<LPARAM>(caret));
+  }
+
+  int32_t LastCharacterStart(std::string_view text) override {
+    // The A functions read and write the field's text in the ANSI code page.
+    return tarvelo::LastCharacterStart(text, CP_ACP);
   }
 
  private:
