@@ -103,6 +103,29 @@ class Suggestions(unittest.TestCase):
             self.assertEqual(d.exit_status(), 0)
             self.assertEqual(d.opened(), [["https://x.example/"]])
 
+    def test_tab_accepts_the_suggestion(self):
+        search = "https://www.example.com/search?q=$$1"
+        catalogue = command_file(("google", search, 1), ("gmail", GMAIL, 0))
+        cases = [
+            # (typed before Tab, typed after it, what opens)
+            ("go", " cats", "https://www.example.com/search?q=cats"),
+            ("gm", "", GMAIL),
+            # Nothing suggested: Tab changes nothing, and the keys still go
+            # to the field.
+            ("google", " cats", "https://www.example.com/search?q=cats"),
+        ]
+        for before, after, target in cases:
+            with self.subTest(before=before, after=after), Desktop(catalogue) as d:
+                window = d.open_launcher()
+                d.type(before)
+                d.key("Tab")
+                if after:
+                    d.type(after)
+                self.assertEqual(d.focused_window(), window)
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[target]])
+
 
 class Ending(unittest.TestCase):
     def test_escape_ends_without_opening(self):

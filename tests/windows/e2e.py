@@ -259,6 +259,9 @@ RUNS = [
     # and "ma" completes to the first command beginning with it.
     ("Backspace over a suggestion", APP, "mai", lambda l: l.key("BackSpace", "Return"),
      "http://map.example/"),
+    # Tab accepts "google" for "go"; what is typed next follows the name.
+    ("Tab accepts the suggestion", APP, "go", keys_then_text("Tab", text=" cats"),
+     "https://search.example/?q=cats"),
     ("a letter beyond ASCII", APP, "é", lambda l: l.key("Return"), "http://ecole.example/"),
     # Backspace over "cole" takes the whole typed letter: Enter finds the
     # field empty, and "wi" typed then stands alone.

@@ -184,6 +184,23 @@ class KeyButton final : public Fl_Button {
   EventQueue& queue_;
 };
 
+// The field's input. Tab accepts the shown suggestion, the selected rest of
+// the name at the end of the text: the caret goes to the end and nothing
+// stays selected. Anywhere else Tab does nothing; it never moves the focus
+// out of the field.
+class FieldInput final : public Fl_Input {
+ public:
+  using Fl_Input::Fl_Input;
+  int handle(int event) override {
+    constexpr int kModifiers = FL_SHIFT | FL_CTRL | FL_ALT | FL_META;
+    if (event != FL_KEYBOARD || Fl::event_key() != FL_Tab || (Fl::event_state() & kModifiers)) {
+      return Fl_Input::handle(event);
+    }
+    if (mark() != position() && std::max(mark(), position()) == size()) position(size());
+    return 1;
+  }
+};
+
 class FltkTextField final : public TextField {
  public:
   FltkTextField(int x, int y, int w, int h, EventQueue& queue) : input_(x, y, w, h) {
@@ -219,7 +236,7 @@ class FltkTextField final : public TextField {
   }
 
  private:
-  Fl_Input input_;
+  FieldInput input_;
   WidgetUtf8 shown_;
 };
 
