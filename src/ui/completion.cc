@@ -1,6 +1,7 @@
 #include "ui/completion.h"
 
 #include <algorithm>
+#include <string>
 
 #include "catalogue/record.h"
 
@@ -11,10 +12,13 @@ Text lastPrefix;
 std::string WidgetText(const Text& t) { return ToNarrow(Slice(t, 0, std::min(t.Length(), 4095))); }
 
 void TextChanged(TextField& field) {
-  Text t = FromNarrow(field.ReadText());
+  const std::string typed = field.ReadText();
+  Text t = FromNarrow(typed);
   if (t.Empty()) return;
   if (t == lastPrefix) {
-    t = Slice(t, 0, t.Length() - 1);
+    // The whole last character, however many bytes of the narrow form it
+    // takes: part of one would still begin the name just removed.
+    t = Slice(t, 0, field.LastCharacterStart(typed));
     field.SetText(WidgetText(t));
     lastPrefix = Text();
   }

@@ -46,8 +46,8 @@ class Enter(unittest.TestCase):
             # (typed, keys after it, what opens)
             ("café", [], "https://cafes/"),
             ("café ", [], "https://cafe/"),
-            # Backspace over "a" cuts the typed "é" in half: the field shows
-            # "x" and completes it again.
+            # Backspace over "a" takes the whole typed "é" with it: "x" is
+            # completed again.
             ("xé", ["BackSpace"], "https://xea/"),
         ]
         for typed, keys, target in cases:
@@ -81,6 +81,50 @@ class Enter(unittest.TestCase):
             d.key("Return")
             self.assertEqual(d.exit_status(), 0)
             self.assertEqual(d.opened(), [[GMAIL]])
+
+
+class Suggestions(unittest.TestCase):
+    def test_backspace_after_a_two_byte_letter_empties_the_field(self):
+        # "é" shows "école"; Backspace takes the suggestion and the whole "é",
+        # so Enter finds the field empty and keeps the window; "x" typed then
+        # stands alone in the field.
+        catalogue = command_file(("école", "https://ecole.example/", 0),
+                                 ("x", "https://x.example/", 0))
+        with Desktop(catalogue) as d:
+            d.run(["setxkbmap", "fr"])  # "é" on a key of its own, as in Enter above
+            window = d.open_launcher()
+            d.type("é")
+            d.key("BackSpace", "Return")
+            self.assertTrue(d.nothing_opened(0.7))
+            self.assertTrue(d.still_running())
+            self.assertEqual(d.focused_window(), window)
+            d.type("x")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.opened(), [["https://x.example/"]])
+
+    def test_tab_accepts_the_suggestion(self):
+        search = "https://www.example.com/search?q=$$1"
+        catalogue = command_file(("google", search, 1), ("gmail", GMAIL, 0))
+        cases = [
+            # (typed before Tab, typed after it, what opens)
+            ("go", " cats", "https://www.example.com/search?q=cats"),
+            ("gm", "", GMAIL),
+            # Nothing suggested: Tab changes nothing, and the keys still go
+            # to the field.
+            ("google", " cats", "https://www.example.com/search?q=cats"),
+        ]
+        for before, after, target in cases:
+            with self.subTest(before=before, after=after), Desktop(catalogue) as d:
+                window = d.open_launcher()
+                d.type(before)
+                d.key("Tab")
+                if after:
+                    d.type(after)
+                self.assertEqual(d.focused_window(), window)
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[target]])
 
 
 class Ending(unittest.TestCase):

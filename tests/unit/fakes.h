@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -59,10 +60,14 @@ class FakeSystem : public System {
 // A text field that behaves like a single-line input: text, selection, caret.
 class FakeField : public TextField {
  public:
+  // How the field counts the characters of the narrow form.
+  enum class Chars { kUtf8, kOneByte };
+
   std::string text;
   int32_t anchor = 0;
   int32_t caret = 0;
   int set_text_calls = 0;
+  Chars chars = Chars::kUtf8;
 
   std::string ReadText() override { return text; }
   void SetText(std::string_view t) override {
@@ -73,6 +78,14 @@ class FakeField : public TextField {
   void Select(int32_t a, int32_t c) override {
     anchor = a;
     caret = c;
+  }
+  int32_t LastCharacterStart(std::string_view t) override {
+    if (t.empty()) return 0;
+    size_t i = t.size() - 1;
+    if (chars == Chars::kUtf8) {
+      while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
+    }
+    return static_cast<int32_t>(i);
   }
 
   // What the user's editing does: typing replaces the selection, Backspace
@@ -87,8 +100,10 @@ class FakeField : public TextField {
     if (anchor != caret) {
       RemoveSelection();
     } else if (caret > 0) {
-      text.erase(static_cast<size_t>(--caret), 1);
-      anchor = caret;
+      const int32_t from =
+          LastCharacterStart(std::string_view(text).substr(0, static_cast<size_t>(caret)));
+      text.erase(static_cast<size_t>(from), static_cast<size_t>(caret - from));
+      anchor = caret = from;
     }
   }
   std::string Selected() const {

@@ -57,7 +57,12 @@ path=www.example.com/a b
 [NEW]
 name=here
 path=.
+[NEW]
+name=école
+path=http://ecole.example/
 """
+# The launcher reads its command file in the ANSI code page.
+ANSI = "cp1252"
 
 
 class Failure(Exception):
@@ -111,6 +116,9 @@ class Desktop:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: b"window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout,
                  10, "openbox")
+        # A layout with "é" on a key of its own: for a letter the layout lacks,
+        # xdotool remaps a spare key while typing, which Wine reads too late.
+        run(["setxkbmap", "fr"])
         return self
 
     def __exit__(self, *exc):
@@ -226,6 +234,15 @@ def expect_nothing_opened(launcher):
     check(recorded() is None, f"opened {recorded()!r}")
 
 
+def keys_then_text(*keys, text):
+    """Presses keys, types text, then Enter."""
+    def leave(launcher):
+        launcher.key(*keys)
+        launcher.type(text)
+        launcher.key("Return")
+    return leave
+
+
 def menu_close(launcher):
     launcher.key("alt+space")  # openbox's window menu for the window
     time.sleep(0.6)  # a menu not yet up would take "c" as typing: the case fails, never passes
@@ -242,6 +259,14 @@ RUNS = [
     # and "ma" completes to the first command beginning with it.
     ("Backspace over a suggestion", APP, "mai", lambda l: l.key("BackSpace", "Return"),
      "http://map.example/"),
+    # Tab accepts "google" for "go"; what is typed next follows the name.
+    ("Tab accepts the suggestion", APP, "go", keys_then_text("Tab", text=" cats"),
+     "https://search.example/?q=cats"),
+    ("a letter beyond ASCII", APP, "é", lambda l: l.key("Return"), "http://ecole.example/"),
+    # Backspace over "cole" takes the whole typed letter: Enter finds the
+    # field empty, and "wi" typed then stands alone.
+    ("Backspace after a letter beyond ASCII", APP, "é",
+     keys_then_text("BackSpace", "Return", text="wi"), "https://wiki.example/start"),
     ("a web address goes as written", APP, "bare", lambda l: l.key("Return"),
      "http:www.example.com/a b"),
     # Started elsewhere, the launcher still reads its own command file and
@@ -280,14 +305,14 @@ def test_enter_on_the_empty_field_keeps_running():
 
 def test_title_lines():
     command_ini = APP / "command.ini"
-    command_ini.write_text("title=First\n" + COMMANDS + "title=Second title\n")
+    command_ini.write_text("title=First\n" + COMMANDS + "title=Second title\n", encoding=ANSI)
     try:
         launcher = Launcher()
         wait_for(lambda: launcher.title() == "Second title", 5, "the last title")
         launcher.key("Escape")
         expect_nothing_opened(launcher)
     finally:
-        command_ini.write_text(COMMANDS)
+        command_ini.write_text(COMMANDS, encoding=ANSI)
 
 
 def test_window_layer_in_a_real_window():
@@ -310,7 +335,7 @@ def set_up():
     shutil.copy(BUILD / "tarvelo.exe", APP)
     shutil.copy(BUILD / "tests" / "windows" / "fault_probe.exe", APP)
     shutil.copy(BUILD / "tests" / "windows" / "record_open.exe", RECORDER)
-    (APP / "command.ini").write_text(COMMANDS)
+    (APP / "command.ini").write_text(COMMANDS, encoding=ANSI)
     (APP / "doc.txt").write_text("a document\n")
     # A command file where the launcher is started, naming another target.
     (ELSEWHERE / "command.ini").write_text("[NEW]\nname=doc\npath=http://wrong.example/\n")

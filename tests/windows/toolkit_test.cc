@@ -102,6 +102,37 @@ TEST_F(ToolkitTest, TypingOverTheSelectionIsOneActionOfTheField) {
   }
 }
 
+TEST_F(ToolkitTest, TabAcceptsTheSuggestionAndKeepsTheFocus) {
+  static const struct {
+    const char* name;
+    int anchor, caret;
+    int from, to;       // the selection after Tab
+    const char* after;  // the text after an "x" is typed then
+  } cases[] = {
+      {"suggestion", 6, 2, 6, 6, "googlex"},
+      {"everything selected", 0, 6, 6, 6, "googlex"},
+      {"nothing selected", 3, 3, 3, 3, "gooxgle"},
+      {"selection short of the end", 1, 3, 1, 3, "gxgle"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    field_->SetText("google");
+    field_->Select(row.anchor, row.caret);
+    PostMessageA(Edit(), WM_KEYDOWN, VK_TAB, 0);
+    PostMarker();
+    ExpectEvent(EventKind::kCloseRequest, EventSource::kWindow, "Tab is no editing action");
+    DWORD from = 0, to = 0;
+    SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(static_cast<int>(from), row.from);
+    EXPECT_EQ(static_cast<int>(to), row.to);
+    EXPECT_EQ(GetFocus(), Edit());
+    EXPECT_EQ(field_->ReadText(), "google");
+    PostMessageA(Edit(), WM_CHAR, 'x', 0);
+    ExpectEvent(EventKind::kAction, EventSource::kField, "typed after Tab");
+    EXPECT_EQ(field_->ReadText(), row.after);
+  }
+}
+
 TEST_F(ToolkitTest, EnterAndEscapeInTheFieldPressTheButtonsInOrder) {
   PostMessageA(Edit(), WM_KEYDOWN, VK_RETURN, 0);
   PostMessageA(Edit(), WM_KEYDOWN, VK_ESCAPE, 0);

@@ -69,6 +69,23 @@ class KeyButton final : public Fl_Button {
   EventQueue& queue_;
 };
 
+// The field's input. Tab accepts the shown suggestion, the selected rest of
+// the name at the end of the text: the caret goes to the end and nothing
+// stays selected. Anywhere else Tab does nothing; it never moves the focus
+// out of the field.
+class FieldInput final : public Fl_Input {
+ public:
+  using Fl_Input::Fl_Input;
+  int handle(int event) override {
+    constexpr int kModifiers = FL_SHIFT | FL_CTRL | FL_ALT | FL_META;
+    if (event != FL_KEYBOARD || Fl::event_key() != FL_Tab || (Fl::event_state() & kModifiers)) {
+      return Fl_Input::handle(event);
+    }
+    if (mark() != position() && std::max(mark(), position()) == size()) position(size());
+    return 1;
+  }
+};
+
 class FltkTextField final : public TextField {
  public:
   FltkTextField(int x, int y, int w, int h, EventQueue& queue) : input_(x, y, w, h) {
@@ -99,8 +116,12 @@ class FltkTextField final : public TextField {
     input_.position(shown_.Position(caret), shown_.Position(anchor));
   }
 
+  int32_t LastCharacterStart(std::string_view text) override {
+    return tarvelo::LastCharacterStart(text);
+  }
+
  private:
-  Fl_Input input_;
+  FieldInput input_;
   WidgetUtf8 shown_;
 };
 

@@ -75,4 +75,18 @@ WidgetUtf8 ToWidgetUtf8(std::string_view narrow) {
   return out;
 }
 
+int32_t LastCharacterStart(std::string_view narrow) {
+  // Read from the front as ToWidgetUtf8 reads: stepping back over
+  // continuation bytes would join a bad byte to the sequence before it.
+  size_t start = 0, i = 0;
+  while (i < narrow.size()) {
+    start = i;
+    bool truncated = false;
+    const size_t length = SequenceLength(narrow, i, &truncated);
+    if (truncated) break;
+    i += std::max<size_t>(length, 1);
+  }
+  return static_cast<int32_t>(start);
+}
+
 }  // namespace tarvelo

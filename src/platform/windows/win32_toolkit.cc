@@ -11,6 +11,7 @@
 
 #include "platform/event_queue.h"
 #include "platform/platform.h"
+#include "platform/windows/ansi_chars.h"
 
 namespace tarvelo {
 namespace {
@@ -44,6 +45,21 @@ class Field final : public TextField {
   void Select(int32_t anchor, int32_t caret) override {
     // The edit control keeps the caret at the end given in lParam.
     SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(anchor), static_cast<LPARAM>(caret));
+  }
+
+  int32_t LastCharacterStart(std::string_view text) override {
+    // The A functions read and write the field's text in the ANSI code page.
+    return tarvelo::LastCharacterStart(text, CP_ACP);
+  }
+
+  // Tab accepts the shown suggestion, the selected rest of the name at the
+  // end of the text: the caret goes to the end and nothing stays selected.
+  // Anywhere else it does nothing.
+  void AcceptSuggestion() {
+    DWORD from = 0, to = 0;
+    SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    const auto end = static_cast<DWORD>(GetWindowTextLengthA(hwnd_));
+    if (from != to && to == end) SendMessageA(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
   }
 
  private:
@@ -100,6 +116,12 @@ class Win32Toolkit final : public Toolkit {
       // Only WM_QUIT ends the queue: the session is asking the program to go.
       if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
         return {EventKind::kCloseRequest, EventSource::kWindow};
+      // Tab in the field is not the dialog's focus key: it accepts the
+      // suggestion, and the focus stays.
+      if (IsPlainTab(msg) && msg.hwnd == field_.Handle()) {
+        field_.AcceptSuggestion();
+        continue;
+      }
       if (!IsDialogMessageA(panel_, &msg)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
@@ -110,6 +132,12 @@ class Win32Toolkit final : public Toolkit {
 
  private:
   static HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+
+  static bool IsPlainTab(const MSG& msg) {
+    const auto held = [](int key) { return GetKeyState(key) < 0; };
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && !held(VK_SHIFT) &&
+           !held(VK_CONTROL) && !held(VK_MENU);
+  }
 
   static HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
