@@ -137,7 +137,10 @@ TEST(HostileFile, OddBytes) {
     std::vector<Record> records;
     const char* title;  // nullptr: no title line was read
   } cases[] = {
-      {"byte-order mark before the marker", "\xEF\xBB\xBF[NEW]\nname=a\npath=b\n", {}, nullptr},
+      {"byte-order mark before the marker is skipped",
+       "\xEF\xBB\xBF[NEW]\nname=a\npath=b\n",
+       {{"a", "b", 0}},
+       nullptr},
       {"byte-order mark on a line of its own",
        "\xEF\xBB\xBF\n[NEW]\nname=a\npath=b",
        {{"a", "b", 0}},

@@ -28,6 +28,12 @@ class DryRunSystem final : public System {
   void ChangeDirectory(const std::string&) override {}
   std::string ExecutablePath() override { return real_.ExecutablePath(); }
   EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
+  FileRead ReadFile(const std::string& path, ByteSink& sink) override {
+    return real_.ReadFile(path, sink);
+  }
+  std::string NarrowFromUtf16(std::u16string_view text) override {
+    return real_.NarrowFromUtf16(text);
+  }
   void ShellOpen(const std::string& target, TargetForm form) override;
   [[noreturn]] void EndProgram() override;
 
