@@ -13,19 +13,48 @@
 #include "catalogue/record.h"
 #include "command_file.h"
 #include "paired_runs.h"
+#include "platform/platform.h"
 
 namespace tarvelo::bench {
 namespace {
 
 constexpr int32_t kRecords = 100'000;
 
+// The real system, with "command.ini" read from the generated file wherever
+// it lies.
+class GeneratedFile final : public System {
+ public:
+  explicit GeneratedFile(std::string path) : path_(std::move(path)) {}
+  std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
+  void ChangeDirectory(const std::string& path) override { real_.ChangeDirectory(path); }
+  std::string ExecutablePath() override { return real_.ExecutablePath(); }
+  EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
+  FileRead ReadFile(const std::string& path, ByteSink& sink) override {
+    return real_.ReadFile(path == "command.ini" ? path_ : path, sink);
+  }
+  std::string NarrowFromUtf16(std::u16string_view text) override {
+    return real_.NarrowFromUtf16(text);
+  }
+  void ShellOpen(const std::string& target, TargetForm form) override {
+    real_.ShellOpen(target, form);
+  }
+  [[noreturn]] void EndProgram() override { std::exit(0); }
+
+ private:
+  System& real_ = DefaultSystem();
+  std::string path_;
+};
+
+std::string generated_path;
+
 void Load(benchmark::State& state) {
+  GeneratedFile system(generated_path);
   Text title;
   for (auto _ : state) {
     state.PauseTiming();
     commands = Catalogue();  // the program loads once; an old catalogue is not part of it
     state.ResumeTiming();
-    ac::Load([&title](const Text& t) { title = t; });
+    ac::Load(system, [&title](const Text& t) { title = t; });
   }
   if (commands.size() != kRecords / 2) state.SkipWithError("the file did not load as generated");
 }
@@ -33,7 +62,7 @@ BENCHMARK(Load);
 
 void GetlineSplit(benchmark::State& state) {
   for (auto _ : state) {
-    std::ifstream file("command.ini", std::ios::binary | std::ios::ate);
+    std::ifstream file(generated_path, std::ios::binary | std::ios::ate);
     std::string bytes(static_cast<size_t>(file.tellg()), '\0');
     file.seekg(0);
     file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -46,21 +75,17 @@ void GetlineSplit(benchmark::State& state) {
 }
 BENCHMARK(GetlineSplit);
 
-// A temporary folder that holds the generated "command.ini" and is the
-// current directory while it lives, since Load reads the file from there.
+// A temporary folder that holds the generated "command.ini" while it lives.
 class CommandFolder {
  public:
   explicit CommandFolder(const std::string& contents) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "tarvelo-bench-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
-    std::ofstream(folder_ / "command.ini", std::ios::binary) << contents;
-    std::filesystem::current_path(folder_);
+    std::ofstream(file(), std::ios::binary) << contents;
   }
-  ~CommandFolder() {
-    std::filesystem::current_path(folder_.parent_path());
-    std::filesystem::remove_all(folder_);
-  }
+  ~CommandFolder() { std::filesystem::remove_all(folder_); }
+  std::string file() const { return (folder_ / "command.ini").string(); }
   CommandFolder(const CommandFolder&) = delete;
   CommandFolder& operator=(const CommandFolder&) = delete;
 
@@ -78,5 +103,6 @@ int main(int argc, char** argv) {
   std::printf("command.ini: %d records, %.1f MB, every second one incomplete\n", kRecords,
               static_cast<double>(file.size()) / 1e6);
   const CommandFolder folder(file);
+  generated_path = folder.file();
   return RunPairs(argc, argv, {{"load", "Load", "GetlineSplit", 4.0}});
 }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace tarvelo {
 namespace {
@@ -22,11 +23,16 @@ const Text kTitle = u"title";
 // value is a slice of a single buffer. Dropping them first reads the same as
 // dropping them line by line: a carriage return never ends a line. Bytes go in
 // piece by piece, so that a file need not be held as bytes and as text at once.
-class Decoder {
+// A UTF-8 byte-order mark at the very start is no part of the first line: an
+// editor wrote it, not the user.
+class Decoder final : public ByteSink {
  public:
-  explicit Decoder(size_t expected) { Reserve(expected); }
+  void Expect(uint64_t size) override {
+    if (size > capacity_) Reserve(size);
+  }
 
-  void Append(std::string_view bytes) {
+  void Append(std::string_view bytes) override {
+    if (mark_seen_ < kUtf8Mark.size()) bytes = SkipMark(bytes);
     if (size_ + bytes.size() > capacity_) Reserve(std::max(size_ + bytes.size(), 2 * capacity_));
     char16_t* w = buffer_.get() + size_;
     for (const char b : bytes) {
@@ -36,11 +42,35 @@ class Decoder {
   }
 
   Text Finish() && {
+    // A file that is the start of the mark and no more keeps those bytes.
+    if (mark_seen_ > 0 && mark_seen_ < kUtf8Mark.size()) {
+      const size_t seen = mark_seen_;
+      mark_seen_ = kUtf8Mark.size();
+      Append(kUtf8Mark.substr(0, seen));
+    }
     const char16_t* data = buffer_.get();
     return Text(std::move(buffer_), data, static_cast<int32_t>(size_));
   }
 
  private:
+  static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+  // The bytes after the mark. A piece may end inside the mark; the bytes of a
+  // start that turns out to be no mark are put back in front.
+  std::string_view SkipMark(std::string_view bytes) {
+    while (!bytes.empty() && mark_seen_ < kUtf8Mark.size()) {
+      if (bytes[0] != kUtf8Mark[mark_seen_]) {
+        const size_t seen = mark_seen_;
+        mark_seen_ = kUtf8Mark.size();
+        if (seen > 0) Append(kUtf8Mark.substr(0, seen));
+        return bytes;
+      }
+      ++mark_seen_;
+      bytes.remove_prefix(1);
+    }
+    return bytes;
+  }
+
   void Reserve(size_t capacity) {
     if (capacity > INT32_MAX) throw std::bad_alloc();  // longer than a text can be
     auto bigger = std::make_shared_for_overwrite<char16_t[]>(capacity);
@@ -52,11 +82,7 @@ class Decoder {
   std::shared_ptr<char16_t[]> buffer_;
   size_t capacity_ = 0;
   size_t size_ = 0;
-};
-
-// Closes the command file when it goes out of scope.
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+  size_t mark_seen_ = 0;  // bytes of the mark matched; its size once decided
 };
 
 // Reads the lines of the decoded file into records. Each line is scanned as
@@ -126,30 +152,18 @@ void ReadLines(const Text& all, Catalogue& into, const SetTitle& set_title,
 
 void ReadCommands(std::string_view bytes, Catalogue& into, const SetTitle& set_title,
                   const LineObserver& observe) {
-  Decoder decoder(bytes.size());
+  Decoder decoder;
+  decoder.Expect(bytes.size());
   decoder.Append(bytes);
   ReadLines(std::move(decoder).Finish(), into, set_title, observe);
 }
 
-void ac::Load(const SetTitle& set_title) {
-  // Binary mode: line ends reach the reader untranslated. A missing or
-  // unreadable file reads as no lines; a read error keeps what came before it.
-  Text all;
-  {
-    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen("command.ini", "rb"));
-    long size = 0;
-    if (file && std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
-    Decoder decoder(size > 0 ? static_cast<size_t>(size) : 0);
-    if (file) {
-      std::rewind(file.get());
-      char chunk[1 << 16];
-      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
-        decoder.Append(std::string_view(chunk, n));
-      }
-    }
-    all = std::move(decoder).Finish();
-  }  // the file is closed here, once it has been read
-  ReadLines(all, commands, set_title, nullptr);
+void ac::Load(System& system, const SetTitle& set_title) {
+  // Whatever keeps the file from being read, it reads as no lines; a read
+  // error keeps what came before it.
+  Decoder decoder;
+  system.ReadFile("command.ini", decoder);
+  ReadLines(std::move(decoder).Finish(), commands, set_title, nullptr);
   Prune();
 }
 

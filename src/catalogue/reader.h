@@ -26,7 +26,8 @@ struct LineRead {
 };
 using LineObserver = std::function<void(const LineRead&)>;
 
-// Reads command file bytes into `into`: "[NEW]" lines open records, "name",
+// Reads command file bytes into `into`, a UTF-8 byte-order mark at their
+// start skipped (ReadFile has already decoded a UTF-16 file): "[NEW]" lines open records, "name",
 // "path" and "param" lines fill the newest one, "title" values go to
 // set_title. Key lines before the first marker change nothing. Does not prune.
 void ReadCommands(std::string_view bytes, Catalogue& into, const SetTitle& set_title,

@@ -29,9 +29,10 @@ struct ac {
   // program through system; never returns. Rewrites path on the way.
   void Run(System& system, const Text& text);
 
-  // Reads "command.ini" from the current directory into `commands`, reports
-  // each "title" value to set_title, then prunes.
-  static void Load(const SetTitle& set_title);
+  // Reads "command.ini" from the current directory through system into
+  // `commands`, reports each "title" value to set_title, then prunes. Anything
+  // that is not a regular file, or cannot be read, gives no records.
+  static void Load(System& system, const SetTitle& set_title);
   // Drops every record of `commands` without a name or without a path.
   static void Prune();
 };

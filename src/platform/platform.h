@@ -18,6 +18,41 @@ enum class EntryKind { kNone, kFile, kFolder };
 
 // How the opener built the target it hands to ShellOpen, so that a platform
 // whose opener wants another spelling of a form can give it that.
+// Receives a file's bytes, in order, as ReadFile reads them.
+class ByteSink {
+ public:
+  // The file's size when it was opened, before any bytes: a hint for
+  // reserving room, not a promise of what follows.
+  virtual void Expect(uint64_t size) = 0;
+  virtual void Append(std::string_view bytes) = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+// What ReadFile found at a path.
+enum class FileFound {
+  kRead,        // a regular file, read to its end
+  kMissing,     // nothing of that name
+  kCannotOpen,  // there, but the system refused to open it
+  kFolder,      // a folder
+  kNotRegular,  // something else that is not a regular file: a FIFO, a device
+  kReadError,   // opened, then a read failed after FileRead::bytes bytes
+};
+
+// How the file's bytes were written, as its first bytes tell.
+enum class FileEncoding {
+  kNarrow,   // no UTF-16 mark: the bytes as they are
+  kUtf16Le,  // began with FF FE
+  kUtf16Be,  // began with FE FF
+};
+
+struct FileRead {
+  FileFound found = FileFound::kMissing;
+  FileEncoding encoding = FileEncoding::kNarrow;
+  uint64_t bytes = 0;  // of the file, read before the end or the error
+};
+
 enum class TargetForm {
   kUri,         // began with a scheme the opener passes on as written
   kLocalPath,   // "file:" + an absolute path of an existing entry + anchor
@@ -52,6 +87,16 @@ class System {
   virtual std::string ExecutablePath() = 0;
   // What path names. A path the system refuses to report on names nothing.
   virtual EntryKind Stat(const std::string& path) = 0;
+  // Reads the file at path into sink when it is a regular file; anything
+  // else gives the sink nothing. Neither the open nor the check waits (a FIFO
+  // or a device is never read from). A file that begins with a UTF-16 mark
+  // reaches the sink without the mark, in the narrow form that NarrowFromUtf16
+  // gives, as Utf16Narrower (platform/utf16_narrower.h) decodes it; any other
+  // file reaches it byte for byte.
+  virtual FileRead ReadFile(const std::string& path, ByteSink& sink) = 0;
+  // Well-formed UTF-16 text in the narrow form: UTF-8 on Linux; on Windows
+  // the ANSI code page, whose default character stands for what it lacks.
+  virtual std::string NarrowFromUtf16(std::u16string_view text) = 0;
   // Ends the process with status 0 after the normal clean-up.
   [[noreturn]] virtual void EndProgram() = 0;
 

@@ -23,7 +23,7 @@ void RunLauncher(System& system, Toolkit& toolkit) {
   toolkit.CreateButton(ButtonRole::kCancel, 0, 0, 0, 0);
   toolkit.FocusTextField();
   commands = Catalogue();
-  ac::Load([&toolkit](const Text& title) { toolkit.SetTitle(WidgetText(title)); });
+  ac::Load(system, [&toolkit](const Text& title) { toolkit.SetTitle(WidgetText(title)); });
 
   for (;;) {
     const Event e = toolkit.WaitEvent();

@@ -96,13 +96,18 @@ CHECK_CASES = [
     ("$$0, $$ without digits and fitting placeholders are fine",
      b"[NEW]\nname=a\npath=$$0 $$ $$2 $$1 $$$1\nparam=2\n", [],
      ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
-    ("byte-order mark hides the first marker",
+    ("UTF-8 byte-order mark is skipped",
      b"\xef\xbb\xbf[NEW]\nname=a\npath=b\n", [],
-     ["command.ini:1: file begins with a UTF-8 byte-order mark, which becomes part of the first line",
-      'command.ini:1: line has no "=" and is passed over',
-      'command.ini:2: "name" line before the first [NEW] marker belongs to no record; passed over',
-      'command.ini:3: "path" line before the first [NEW] marker belongs to no record; passed over',
-      "command.ini: 0 records loaded, 3 lines passed over, 0 records pruned"], 1),
+     ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
+    ("UTF-16LE is read as any other file, its line numbers kept",
+     b"\xff\xfe" + "[NEW]\r\nname=a\r\npath=b\r\ncolour=red\r\n".encode("utf-16-le"), [],
+     ["command.ini: read as UTF-16LE",
+      'command.ini:4: unknown key "colour"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("UTF-16BE is read as any other file",
+     b"\xfe\xff" + "title=T\n[NEW]\nname=a\npath=b\n".encode("utf-16-be"), [],
+     ["command.ini: read as UTF-16BE",
+      "command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
     ("control characters in a key are shown escaped", b"[NEW]\nna\x01me=a\nname=a\npath=b\n", [],
      ['command.ini:2: unknown key "na\\x01me"; line passed over',
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
@@ -111,6 +116,34 @@ CHECK_CASES = [
       "command.ini: 0 records loaded, 0 lines passed over, 1 record pruned"], 1),
     ("missing file", None, ["absent.ini"], [], 2),
     ("a folder is no file", None, ["."], [], 2),
+]
+
+# Where the narrow form is UTF-8 (Linux, not Wine): lines that are not UTF-8
+# are reported, and UTF-16 letters arrive as UTF-8.
+UTF8_CASES = [
+    ("lines that are not valid UTF-8, one finding each",
+     b"[NEW]\nname=caf\xe9 \xe9\npath=b\n/* \xc3\n\xc3\xa9=\xf0\x9f\x98\x80\n", [],
+     ["command.ini:2: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+      "command.ini:4: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+      'command.ini:5: unknown key "\xc3\xa9"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("UTF-16 letters arrive as UTF-8",
+     b"\xff\xfe" + "[NEW]\nname=a\npath=b\n\u00e9\U0001F600=x\n".encode("utf-16-le"), [],
+     ["command.ini: read as UTF-16LE",
+      'command.ini:4: unknown key "\xc3\xa9\xf0\x9f\x98\x80"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+]
+
+# Entries named command.ini that are no regular file: each is refused with
+# its reason on standard error and status 2, at once. Rows: a name, whether
+# the row holds under Wine, how to make the entry in a folder, the words.
+ENTRY_CASES = [
+    ("a folder", True, lambda path: os.mkdir(path), "command.ini: is a folder"),
+    ("a FIFO with no writer", False, lambda path: os.mkfifo(path),
+     "command.ini: is not a regular file"),
+    ("a link to /dev/zero", False, lambda path: os.symlink("/dev/zero", path),
+     "command.ini: is not a regular file"),
+    ("missing", True, lambda path: None, "command.ini: no such file"),
 ]
 
 # Rows for --try: a command file, the text, the exact output and exit status.
@@ -251,7 +284,7 @@ def run_all(run, program, wine):
         if got != want:
             failures.append(f"{name}:\n  got:  {got!r}\n  want: {want!r}")
 
-    for name, contents, args, want_out, want_status in CHECK_CASES:
+    for name, contents, args, want_out, want_status in CHECK_CASES + ([] if wine else UTF8_CASES):
         with tempfile.TemporaryDirectory() as tmp:
             if contents is not None:
                 with open(os.path.join(tmp, "command.ini"), "wb") as f:
@@ -260,6 +293,15 @@ def run_all(run, program, wine):
             compare(name, (out, status), (want_out, want_status))
             if want_status == 2 and not err:
                 failures.append(f"{name}: no reason given on standard error")
+
+    for name, native_only, make, want_err in ENTRY_CASES:
+        if native_only and wine:
+            continue
+        with tempfile.TemporaryDirectory() as tmp:
+            make(os.path.join(tmp, "command.ini"))
+            out, status, err = run([], tmp)
+            got_err = err.decode("latin-1").splitlines()
+            compare("entry: " + name, (out, status, got_err), ([], 2, [want_err]))
 
     for name, contents, text, want_out, want_status in TRY_CASES:
         with tempfile.TemporaryDirectory() as tmp:
@@ -308,7 +350,8 @@ def run_all(run, program, wine):
 
     for failure in failures:
         print("FAIL", failure)
-    print(f"{len(CHECK_CASES) + len(TRY_CASES)} rows, {len(failures)} failures")
+    print(f"{len(CHECK_CASES) + len(UTF8_CASES) + len(ENTRY_CASES) + len(TRY_CASES)} rows, "
+          f"{len(failures)} failures")
     return 1 if failures else 0
 
 

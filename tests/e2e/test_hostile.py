@@ -1,5 +1,7 @@
 """Hostile inputs to the real launcher: a huge command file, a huge title
-line, a program folder deeper than 1023 bytes, and no opener at all."""
+line, a program folder deeper than 1023 bytes, no opener at all, a
+command.ini that is no regular file, and command files as other editors save
+them."""
 
 import os
 import shutil
@@ -114,6 +116,41 @@ class Hostile(unittest.TestCase):
                              "tarvelo: cannot open https://go.example/: xdg-open could not be "
                              "started (No such file or directory)\n")
             self.assertTrue(d.nothing_opened())
+
+
+    def test_command_ini_that_is_no_regular_file_reads_as_none(self):
+        cases = [
+            ("a folder", lambda path: os.mkdir(path)),
+            ("a FIFO with no writer", lambda path: os.mkfifo(path)),
+            ("a link to /dev/zero", lambda path: os.symlink("/dev/zero", path)),
+        ]
+        for what, make in cases:
+            with self.subTest(what), Desktop(None) as d:
+                make(os.path.join(d.app, "command.ini"))
+                window = d.open_launcher()
+                d.type("go")
+                self.assertTrue(wait_until(lambda: wm_name(d, window) == "Tarvelo", 5))
+                self.assertTrue(d.still_running())
+                d.key("Escape")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.launcher.stderr.read(), b"")
+                self.assertTrue(d.nothing_opened())
+
+    def test_command_files_saved_by_other_editors(self):
+        text = "title=Mine\r\n[NEW]\r\nname=go\r\npath=https://go.example/$$1\r\nparam=1\r\n"
+        cases = [
+            ("UTF-8 with a byte-order mark", b"\xef\xbb\xbf" + text.encode()),
+            ("UTF-16LE with its mark", b"\xff\xfe" + text.encode("utf-16-le")),
+            ("UTF-16BE with its mark", b"\xfe\xff" + text.encode("utf-16-be")),
+        ]
+        for what, data in cases:
+            with self.subTest(what), Desktop(data) as d:
+                window = d.open_launcher()
+                self.assertTrue(wait_until(lambda: wm_name(d, window) == "Mine", 5))
+                d.type("go x")
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [["https://go.example/x"]])
 
 
 if __name__ == "__main__":

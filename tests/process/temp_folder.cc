@@ -18,6 +18,10 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+void TempFolder::WriteAt(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 std::filesystem::path TempFolder::Write(const std::string& name, const std::string& bytes,
                                         std::filesystem::perms perms) const {
   const std::filesystem::path file = path_ / name;

@@ -19,6 +19,8 @@ class TempFolder {
       const std::string& name, const std::string& bytes,
       std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                      std::filesystem::perms::owner_write) const;
+  // Writes bytes to the file at path.
+  static void WriteAt(const std::filesystem::path& path, const std::string& bytes);
 
  private:
   std::filesystem::path path_;

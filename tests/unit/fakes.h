@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,20 +11,27 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/utf16_narrower.h"
 
 namespace tarvelo::testing {
 
 // Thrown by FakeSystem::EndProgram, so that a test can watch the program end.
 struct ProgramEnded {};
 
-// A system with a working directory and entries of its own, which records
-// what it was asked to open.
+// A system with a working directory, entries and files of its own, which
+// records what it was asked to open.
 class FakeSystem : public System {
  public:
   struct Opened {
     std::string target;  // whole, as the opener built it
     TargetForm form;
     std::string anchor;
+  };
+  struct File {
+    std::string bytes;
+    // kRead and kReadError hand the bytes over (for an error, those read
+    // before it); any other value hands over nothing.
+    FileFound found = FileFound::kRead;
   };
 
   std::string cwd = "/home/u/launcher";
@@ -34,6 +42,8 @@ class FakeSystem : public System {
   // What ShellOpen answers; none: the request was handed over.
   std::optional<std::string> open_failure;
   std::vector<std::string> failure_lines;  // what EndProgramFailed was given
+  std::map<std::string, File> files;  // by the exact path asked
+  size_t piece = size_t{1} << 16;     // ReadFile hands bytes over in pieces this long
 
   std::string CurrentDirectory() override { return cwd; }
   void ChangeDirectory(const std::string& path) override { cwd = path; }
@@ -42,6 +52,48 @@ class FakeSystem : public System {
     stat_calls.push_back(path);
     const auto it = entries.find(path);
     return it == entries.end() ? EntryKind::kNone : it->second;
+  }
+  // Decodes UTF-16 as every real system does.
+  FileRead ReadFile(const std::string& path, ByteSink& sink) override {
+    const auto it = files.find(path);
+    if (it == files.end()) return {};
+    const File& file = it->second;
+    FileRead read{.found = file.found};
+    if (file.found != FileFound::kRead && file.found != FileFound::kReadError) return read;
+    Utf16Narrower narrower(*this, sink);
+    narrower.Expect(file.bytes.size());
+    for (size_t at = 0; at < file.bytes.size(); at += piece) {
+      narrower.Append(std::string_view(file.bytes).substr(at, piece));
+    }
+    read.bytes = file.bytes.size();
+    read.encoding = narrower.Finish();
+    return read;
+  }
+  // ASCII as it is, every other character as "<U+XXXX>", so that a test sees
+  // which characters arrived; a surrogate without its partner in the one
+  // call shows as "<unpaired XXXX>", which a real system could not narrow.
+  std::string NarrowFromUtf16(std::u16string_view text) override {
+    std::string out;
+    char spelled[24];
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char16_t u = text[i];
+      const bool high = u >= 0xD800 && u <= 0xDBFF;
+      const bool low_next = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+      if (u < 0x80) {
+        out += static_cast<char>(u);
+        continue;
+      }
+      if (high && low_next) {
+        const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (text[++i] - 0xDC00);
+        std::snprintf(spelled, sizeof spelled, "<U+%04X>", static_cast<unsigned>(c));
+      } else if (u >= 0xD800 && u <= 0xDFFF) {
+        std::snprintf(spelled, sizeof spelled, "<unpaired %04X>", static_cast<unsigned>(u));
+      } else {
+        std::snprintf(spelled, sizeof spelled, "<U+%04X>", static_cast<unsigned>(u));
+      }
+      out += spelled;
+    }
+    return out;
   }
   [[noreturn]] void EndProgram() override {
     ++ended;

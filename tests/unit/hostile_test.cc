@@ -126,6 +126,35 @@ TEST(HostileFile, FiftyMegabytesOfRecords) {
   EXPECT_EQ(catalogue.FirstMatch(typed), &catalogue[n - 1]);
 }
 
+// The same through Load: the system hands the file over in pieces, so that
+// it is never held as bytes and as text at once, UTF-16 included.
+TEST(HostileFile, FiftyMegabytesThroughLoad) {
+  static const struct {
+    const char* name;
+    bool utf16;
+  } cases[] = {{"bytes", false}, {"UTF-16LE", true}};
+  std::string text = "[NEW]\nname=big\npath=";
+  text.append(kLargeFile / 2, 'x');
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    FakeSystem system;
+    std::string& bytes = system.files["command.ini"].bytes;
+    if (row.utf16) {
+      bytes = "\xFF\xFE";
+      for (const char c : text) bytes += {c, '\0'};
+    } else {
+      bytes = text;
+    }
+    commands = Catalogue();
+    const testing::PeakMeter meter;
+    ac::Load(system, nullptr);
+    EXPECT_LE(meter.Peak(), 2 * bytes.size() + kMegabyte) << "bytes at the peak";
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].path.Length(), static_cast<int32_t>(kLargeFile / 2));
+  }
+  commands = Catalogue();
+}
+
 TEST(HostileFile, OddBytes) {
   struct Record {
     std::string name, path;
@@ -137,7 +166,10 @@ TEST(HostileFile, OddBytes) {
     std::vector<Record> records;
     const char* title;  // nullptr: no title line was read
   } cases[] = {
-      {"byte-order mark before the marker", "\xEF\xBB\xBF[NEW]\nname=a\npath=b\n", {}, nullptr},
+      {"byte-order mark before the marker is skipped",
+       "\xEF\xBB\xBF[NEW]\nname=a\npath=b\n",
+       {{"a", "b", 0}},
+       nullptr},
       {"byte-order mark on a line of its own",
        "\xEF\xBB\xBF\n[NEW]\nname=a\npath=b",
        {{"a", "b", 0}},

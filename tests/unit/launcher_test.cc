@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,19 +68,11 @@ class FakeToolkit : public Toolkit {
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tarvelo-launcher-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-    std::ofstream("command.ini", std::ios::binary)
-        << "title=One\n[NEW]\nname=google\npath=https://google.com/?q=$$1\nparam=1\ntitle=Two\n";
+    system_.files["command.ini"] = {
+        "title=One\n[NEW]\nname=google\npath=https://google.com/?q=$$1\nparam=1\ntitle=Two\n"};
     lastPrefix = Text();
   }
   void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
     commands = Catalogue();
     lastPrefix = Text();
   }
@@ -91,7 +81,6 @@ class LauncherTest : public ::testing::Test {
     return {{EventKind::kAction, source}, std::move(text)};
   }
 
-  std::filesystem::path old_, dir_;
   FakeSystem system_;
   FakeToolkit toolkit_;
 };
@@ -143,11 +132,31 @@ TEST_F(LauncherTest, WaysToEndWithoutOpening) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FakeSystem system;
+    system.files = system_.files;
     FakeToolkit toolkit;
     toolkit.events = {c.event};
     EXPECT_THROW(RunLauncher(system, toolkit), ProgramEnded);
     EXPECT_EQ(system.ended, 1);
     EXPECT_TRUE(system.opened.empty());
+  }
+}
+
+// Whatever stands in the way of reading the file, the launcher starts with no
+// commands and no title, and Escape ends it as always.
+TEST_F(LauncherTest, UnreadableCommandFileStartsEmpty) {
+  static const FileFound cases[] = {FileFound::kMissing, FileFound::kCannotOpen,
+                                    FileFound::kFolder, FileFound::kNotRegular};
+  for (const FileFound found : cases) {
+    SCOPED_TRACE(static_cast<int>(found));
+    FakeSystem system;
+    system.files["command.ini"] = {"title=T\n[NEW]\nname=g\npath=p\n", found};
+    FakeToolkit toolkit;
+    toolkit.events = {Action(EventSource::kField, "g"), Action(EventSource::kCancelButton, "g")};
+    EXPECT_THROW(RunLauncher(system, toolkit), ProgramEnded);
+    EXPECT_EQ(commands.size(), 0u);
+    EXPECT_EQ(toolkit.field.text, "g") << "nothing to complete";
+    EXPECT_EQ(std::count(toolkit.log.begin(), toolkit.log.end(), "title T"), 0);
+    EXPECT_EQ(system.ended, 1);
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "fakes.h"
 
 namespace tarvelo {
 namespace {
@@ -80,13 +80,25 @@ TEST(ReaderTest, Files) {
       {"no path is pruned", "[NEW]\nname=a\n[NEW]\nname=c\npath=d", {"c|d|0"}},
       {"empty path is pruned", "[NEW]\nname=a\npath=\n", {}},
       {"keys before the first marker alter nothing",
-       "name=x\npath=y\nparam=5\n[NEW]\nname=a\npath=b", {"a|b|0"}},
-      {"keys are case-sensitive and whole", "[NEW]\nNAME=x\nname =y\nnamex=z\nname=a\npath=b",
+       "name=x\npath=y\nparam=5\n[NEW]\nname=a\npath=b",
+       {"a|b|0"}},
+      {"keys are case-sensitive and whole",
+       "[NEW]\nNAME=x\nname =y\nnamex=z\nname=a\npath=b",
        {"a|b|0"}},
       {"line without = or starting with =", "[NEW]\nname\n=name\nname=a\npath=b", {"a|b|0"}},
-      {"byte-order mark hides the marker", "\xEF\xBB\xBF[NEW]\nname=a\npath=b", {}},
+      {"byte-order mark is skipped", "\xEF\xBB\xBF[NEW]\nname=a\npath=b", {"a|b|0"}},
+      {"only the first byte-order mark is skipped",
+       "\xEF\xBB\xBF\xEF\xBB\xBF[NEW]\nname=a\npath=b",
+       {}},
+      {"start of a byte-order mark is kept", "\xEF\xBB[NEW]\nname=a\npath=b", {}},
+      {"byte-order mark after the start is kept",
+       "[NEW]\nname=\xEF\xBB\xBF"
+       "a\npath=b",
+       {"\xEF\xBB\xBF"
+        "a|b|0"}},
       {"lines of only CR", "\r\r\r\n\r", {}},
-      {"bytes become characters one to one", "[NEW]\nname=caf\xC3\xA9\npath=\xFF",
+      {"bytes become characters one to one",
+       "[NEW]\nname=caf\xC3\xA9\npath=\xFF",
        {"caf\xC3\xA9|\xFF|0"}},
   };
   for (const auto& c : cases) {
@@ -128,38 +140,95 @@ TEST(ReaderTest, ObserverSeesEveryLine) {
   EXPECT_EQ(lines[3].kind, LineRead::Kind::kBlank);
 }
 
-// Load reads "command.ini" from the current directory.
-class LoadTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tarvelo-load-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-    commands = Catalogue();
+// Little or big endian UTF-16 bytes of text, after the mark.
+std::string Utf16(std::u16string_view text, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t u : text) {
+    const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+    out += little ? low : high;
+    out += little ? high : low;
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-    commands = Catalogue();
-  }
-  std::filesystem::path old_, dir_;
-};
-
-TEST_F(LoadTest, ReadsTheFileInBinaryAndPrunes) {
-  std::ofstream("command.ini", std::ios::binary) << "title=T\r\n[NEW]\r\nname=a\r\npath=b\r\n[NEW]\r\n";
-  std::vector<std::string> titles;
-  ac::Load([&](const Text& t) { titles.push_back(ToNarrow(t)); });
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(ToNarrow(commands[0].path), "b");
-  EXPECT_EQ(titles, (std::vector<std::string>{"T"}));
+  return out;
 }
 
-TEST_F(LoadTest, MissingFileGivesAnEmptyCatalogue) {
+// Load reads "command.ini" through the system, whatever the file turns out to
+// be and however the system cuts it into pieces.
+TEST(LoadTest, ReadsCommandIniThroughTheSystem) {
+  using testing::FakeSystem;
+  const std::string utf8 = "title=T\r\n[NEW]\r\nname=a\r\npath=b\r\n[NEW]\r\n";
+  static const struct {
+    const char* what;
+    std::string bytes;
+    FileFound found;
+    Records want;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"regular file, read in binary, pruned", utf8, FileFound::kRead, {"a|b|0"}, {"T"}},
+      {"read error keeps what came before",
+       "title=T\n[NEW]\nname=a\npath=b",
+       FileFound::kReadError,
+       {"a|b|0"},
+       {"T"}},
+      {"folder", utf8, FileFound::kFolder, {}, {}},
+      {"not a regular file", utf8, FileFound::kNotRegular, {}, {}},
+      {"cannot be opened", utf8, FileFound::kCannotOpen, {}, {}},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + utf8, FileFound::kRead, {"a|b|0"}, {"T"}},
+      {"UTF-16LE",
+       Utf16(u"title=T\r\n[NEW]\r\nname=caf\u00E9\r\npath=b", true),
+       FileFound::kRead,
+       {"caf<U+00E9>|b|0"},
+       {"T"}},
+      {"UTF-16BE",
+       Utf16(u"[NEW]\nname=a\npath=\u4E2D/$$1\nparam=1", false),
+       FileFound::kRead,
+       {"a|<U+4E2D>/$$1|1"},
+       {}},
+      {"UTF-16 surrogate pair",
+       Utf16(u"[NEW]\nname=\U0001F600\npath=b", true),
+       FileFound::kRead,
+       {"<U+1F600>|b|0"},
+       {}},
+      {"UTF-16 lone surrogates",
+       Utf16(u"[NEW]\nname=\xD83D"
+             u"a\xDE00\npath=b\xD83D",
+             false),
+       FileFound::kRead,
+       {"<U+FFFD>a<U+FFFD>|b<U+FFFD>|0"},
+       {}},
+      {"UTF-16 odd byte at the end",
+       Utf16(u"[NEW]\nname=a\npath=b", true) + "x",
+       FileFound::kRead,
+       {"a|b<U+FFFD>|0"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    // Pieces of one byte and of two cut the marks, code units and pairs.
+    for (const size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{1} << 16}) {
+      SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+      FakeSystem system;
+      system.piece = piece;
+      system.files["command.ini"] = {c.bytes, c.found};
+      commands = Catalogue();
+      std::vector<std::string> titles;
+      ac::Load(system, [&](const Text& t) { titles.push_back(ToNarrow(t)); });
+      Records got;
+      for (size_t i = 0; i < commands.size(); ++i) {
+        got.push_back(Narrow(commands[i].name) + "|" + Narrow(commands[i].path) + "|" +
+                      std::to_string(commands[i].param));
+      }
+      EXPECT_EQ(got, c.want);
+      EXPECT_EQ(titles, c.titles);
+    }
+  }
+  commands = Catalogue();
+}
+
+TEST(LoadTest, MissingFileGivesAnEmptyCatalogue) {
+  testing::FakeSystem system;
+  system.files["elsewhere/command.ini"] = {"[NEW]\nname=a\npath=b"};
+  commands = Catalogue();
   int titles = 0;
-  ac::Load([&](const Text&) { ++titles; });
+  ac::Load(system, [&](const Text&) { ++titles; });
   EXPECT_EQ(commands.size(), 0u);
   EXPECT_EQ(titles, 0);
 }

@@ -1,7 +1,9 @@
-// The opener's rules against the real Windows file system: drive letters,
-// roots and relative paths resolved through _getcwd and _stat on drive C.
+// The real system layer against the Windows file system on drive C: the
+// opener's drive letters, roots and relative paths resolved through _getcwd
+// and _stat, and what ReadFile reads.
 #include <gtest/gtest.h>
 #include <process.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,77 @@ TEST_F(SystemTest, DriveAndRelativeTargetsOnDriveC) {
   };
   for (const auto& row : cases) {
     EXPECT_EQ(Opened(row.target), row.opened) << "target '" << row.target << "'";
+  }
+}
+
+class Collect final : public ByteSink {
+ public:
+  void Expect(uint64_t size) override { expected = size; }
+  void Append(std::string_view bytes) override { got.append(bytes); }
+  uint64_t expected = 0;
+  std::string got;
+};
+
+// Only a regular file is read; a folder, a device or a pipe is never read
+// from, and nothing holds the open up.
+TEST_F(SystemTest, ReadFileReadsOnlyARegularFile) {
+  using namespace std::literals;
+  std::ofstream("plain.ini", std::ios::binary) << "a\r\n\0\xFF\xEF\xBB\xBF"s;
+  std::ofstream("big.ini", std::ios::binary) << std::string(300000, 'x');
+  std::ofstream("wide.ini", std::ios::binary) << "\xFF\xFEn\0=\0a\0\r\0\n\0"s;
+  std::ofstream("wide-be.ini", std::ios::binary) << "\xFE\xFF\0n\0="s;
+  const std::string pipe_name = "\\\\.\\pipe\\tarvelo-read-" + std::to_string(_getpid());
+  const HANDLE pipe = CreateNamedPipeA(pipe_name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1,
+                                       4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const struct {
+    std::string path;
+    FileFound found;
+    std::string bytes;
+    FileEncoding encoding;
+  } cases[] = {
+      {"plain.ini", FileFound::kRead, "a\r\n\0\xFF\xEF\xBB\xBF"s, FileEncoding::kNarrow},
+      {"big.ini", FileFound::kRead, std::string(300000, 'x'), FileEncoding::kNarrow},
+      {"wide.ini", FileFound::kRead, "n=a\r\n", FileEncoding::kUtf16Le},
+      {"wide-be.ini", FileFound::kRead, "n=", FileEncoding::kUtf16Be},
+      {"sub", FileFound::kFolder, "", FileEncoding::kNarrow},
+      {"C:\\Windows", FileFound::kFolder, "", FileEncoding::kNarrow},
+      {"missing.ini", FileFound::kMissing, "", FileEncoding::kNarrow},
+      {"C:\\nothing\\x.ini", FileFound::kMissing, "", FileEncoding::kNarrow},
+      {"NUL", FileFound::kNotRegular, "", FileEncoding::kNarrow},
+      {pipe_name, FileFound::kNotRegular, "", FileEncoding::kNarrow},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.path);
+    Collect sink;
+    const FileRead read = system_.ReadFile(row.path, sink);
+    EXPECT_EQ(read.found, row.found);
+    EXPECT_EQ(read.encoding, row.encoding);
+    EXPECT_EQ(sink.got, row.bytes);
+    if (row.found == FileFound::kRead) {
+      EXPECT_EQ(read.bytes, fs::file_size(row.path));
+      EXPECT_EQ(sink.expected, fs::file_size(row.path));
+    }
+  }
+  CloseHandle(pipe);
+}
+
+// The ANSI code page's own bytes, and its default character for what it
+// lacks. Rows for the code page the system uses; Wine's and a Western
+// Windows' is 1252.
+TEST_F(SystemTest, NarrowFromUtf16UsesTheAnsiCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "rows for code page 1252; this system uses " << GetACP();
+  static const struct {
+    std::u16string_view text;
+    std::string narrow;
+  } cases[] = {
+      {u"plain", "plain"},
+      {u"caf\u00E9 \u20AC", "caf\xE9 \x80"},
+      {u"\u4E2D\u6587", "??"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.narrow);
+    EXPECT_EQ(system_.NarrowFromUtf16(row.text), row.narrow);
   }
 }
 

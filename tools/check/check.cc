@@ -17,7 +17,6 @@ const Text kMarker = u"[NEW]";
 const Text kEquals = u"=";
 const Text kTitle = u"title";
 const Text kKeys[] = {u"name", u"path", u"param", kTitle};
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsKey(const Text& t) {
   return std::find(std::begin(kKeys), std::end(kKeys), t) != std::end(kKeys);
@@ -62,10 +61,6 @@ std::optional<std::string> PassedOverReason(const LineRead& line) {
 
 CheckResult CheckCommandFile(std::string_view bytes) {
   CheckResult result;
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    result.findings.push_back(
-        {1, "file begins with a UTF-8 byte-order mark, which becomes part of the first line"});
-  }
 
   Catalogue catalogue;
   std::map<const ac*, RecordLines> lines_of;

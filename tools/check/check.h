@@ -29,7 +29,7 @@ std::optional<std::string> PassedOverReason(const LineRead& line);
 // Reads bytes with the launcher's own reader and reports: lines passed over
 // and why, values cut by a comment, records that pruning drops, names that an
 // earlier record always answers first or that begin with white space, paths
-// whose placeholders do not fit param, and a UTF-8 byte-order mark.
+// whose placeholders do not fit param.
 CheckResult CheckCommandFile(std::string_view bytes);
 
 }  // namespace tarvelo::check

@@ -1,27 +1,57 @@
 #include "command_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace tarvelo::check {
+namespace {
 
-std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+class Collect final : public ByteSink {
+ public:
+  explicit Collect(std::string& into) : into_(into) {}
+  void Expect(uint64_t size) override { into_.reserve(static_cast<size_t>(size)); }
+  void Append(std::string_view bytes) override { into_.append(bytes); }
+
+ private:
+  std::string& into_;
+};
+
+}  // namespace
+
+CommandFileBytes ReadCommandFile(System& system, const std::string& file) {
+  CommandFileBytes out;
+  Collect collect(out.bytes);
+  out.read = system.ReadFile(file, collect);
+  return out;
 }
 
-std::string UnreadableReason(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return "no such file";
-  if (status.type() == std::filesystem::file_type::directory) return "is a folder";
+std::optional<std::string> UnreadableReason(const FileRead& read) {
+  switch (read.found) {
+    case FileFound::kRead:
+      return std::nullopt;
+    case FileFound::kMissing:
+      return "no such file";
+    case FileFound::kFolder:
+      return "is a folder";
+    case FileFound::kNotRegular:
+      return "is not a regular file";
+    case FileFound::kCannotOpen:
+      return "cannot be read";
+    case FileFound::kReadError:
+      return "cannot be read: a read failed after " + std::to_string(read.bytes) + " bytes";
+  }
   return "cannot be read";
+}
+
+std::optional<std::string> EncodingNote(FileEncoding encoding) {
+  switch (encoding) {
+    case FileEncoding::kNarrow:
+      return std::nullopt;
+    case FileEncoding::kUtf16Le:
+      return "read as UTF-16LE";
+    case FileEncoding::kUtf16Be:
+      return "read as UTF-16BE";
+  }
+  return std::nullopt;
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& file) {

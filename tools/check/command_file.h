@@ -1,18 +1,30 @@
-// Reading the command file that tarvelo-check explains.
+// Reading the command file that tarvelo-check explains, as the launcher reads it.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace tarvelo::check {
 
-// The file's bytes as they are, or none when it cannot be read whole.
-std::optional<std::string> ReadBytes(const std::filesystem::path& file);
+struct CommandFileBytes {
+  FileRead read;
+  std::string bytes;  // in the narrow form, as the launcher's reader gets them
+};
 
-// Why file cannot be read, in a few words: "no such file", "is a folder" or
-// "cannot be read".
-std::string UnreadableReason(const std::filesystem::path& file);
+// Reads file through system's ReadFile, the launcher's own way in.
+CommandFileBytes ReadCommandFile(System& system, const std::string& file);
+
+// Why the launcher reads no lines of a file that read found, in a few words
+// ("no such file", "is a folder", "is not a regular file", "cannot be read"
+// and the like), or none when the file was read whole.
+std::optional<std::string> UnreadableReason(const FileRead& read);
+
+// "read as UTF-16LE" and the like for a file that is not in the narrow form;
+// none for a file that is.
+std::optional<std::string> EncodingNote(FileEncoding encoding);
 
 // The absolute folder that holds file, where the launcher lying beside that
 // file resolves relative targets. Links are resolved, as the system's own

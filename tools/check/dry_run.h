@@ -30,6 +30,12 @@ class DryRunSystem final : public System {
   void ChangeDirectory(const std::string&) override {}
   std::string ExecutablePath() override { return real_.ExecutablePath(); }
   EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
+  FileRead ReadFile(const std::string& path, ByteSink& sink) override {
+    return real_.ReadFile(path, sink);
+  }
+  std::string NarrowFromUtf16(std::u16string_view text) override {
+    return real_.NarrowFromUtf16(text);
+  }
   [[noreturn]] void EndProgram() override;
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   [[noreturn]] void EndProgramFailed(const std::string& line) override;

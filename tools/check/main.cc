@@ -1,4 +1,5 @@
 // tarvelo-check: explains a command file, or shows what a typed text opens.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "report.h"
 #include "terminal.h"
+#include "utf8_lines.h"
 
 namespace {
 
@@ -25,9 +27,12 @@ Without --try, it prints one line "FILE:LINE: message" for each thing the
 launcher does without a word: lines it passes over and why, values cut by a
 "/*" comment, records dropped for want of a name or a path, names that an
 earlier command always answers first, names that begin with white space,
-placeholders that do not fit "param", and a UTF-8 byte-order mark. A summary
-follows. Exit status: 0 when nothing was reported, 1 when something was, 2
-when FILE cannot be read.
+placeholders that do not fit "param", and lines that are not valid UTF-8
+where the launcher takes its text as UTF-8. A file saved as UTF-16 is read as
+the launcher reads it, and a line "FILE: read as UTF-16LE" (or BE) says so.
+A summary follows. Exit status: 0 when nothing was reported, 1 when
+something was, 2 when FILE cannot be read (it is missing, a folder, or not
+a regular file).
 
 With --try TEXT, it prints which command TEXT invokes (its name and the line
 of its [NEW] marker), the target that Enter would hand to the desktop, with
@@ -91,19 +96,33 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::filesystem::path file(options.file);
-  const std::optional<std::string> bytes = check::ReadBytes(file);
-  if (!bytes) {
-    std::cerr << options.file << ": " << check::UnreadableReason(file) << '\n';
+  const check::CommandFileBytes read = check::ReadCommandFile(DefaultSystem(), options.file);
+  if (const std::optional<std::string> why = check::UnreadableReason(read.read)) {
+    std::cerr << options.file << ": " << *why << '\n';
     return 2;
   }
+  const std::string& bytes = read.bytes;
   const bool colour = check::StdoutShowsColour();
+  if (const std::optional<std::string> note = check::EncodingNote(read.read.encoding)) {
+    std::cout << options.file << ": " << *note << '\n';
+  }
 
   if (options.try_text) {
     check::DryRunSystem system(DefaultSystem(), check::FolderOf(file).string(), std::cout);
-    check::TryText(system, options.file, *bytes, FromNarrow(*options.try_text), colour, std::cout);
+    check::TryText(system, options.file, bytes, FromNarrow(*options.try_text), colour, std::cout);
   }
 
-  const check::CheckResult result = check::CheckCommandFile(*bytes);
+  check::CheckResult result = check::CheckCommandFile(bytes);
+  if (check::NarrowFormIsUtf8()) {
+    for (const int32_t line : check::LinesWithInvalidUtf8(bytes)) {
+      result.findings.push_back({line,
+                                 "line holds bytes that are not valid UTF-8 (was the file "
+                                 "saved in another encoding?)"});
+    }
+    std::stable_sort(
+        result.findings.begin(), result.findings.end(),
+        [](const check::Finding& a, const check::Finding& b) { return a.line < b.line; });
+  }
   for (const check::Finding& f : result.findings) {
     std::cout << check::FindingLine(options.file, f.line, f.message, colour) << '\n';
   }

@@ -13,6 +13,7 @@
 
 #include "platform/linux/opener_uri.h"
 #include "platform/platform.h"
+#include "platform/utf16_narrower.h"
 
 extern char** environ;
 
@@ -57,6 +58,73 @@ class PosixSystem final : public System {
     if (S_ISREG(st.st_mode)) return EntryKind::kFile;
     if (S_ISDIR(st.st_mode)) return EntryKind::kFolder;
     return EntryKind::kNone;
+  }
+
+  FileRead ReadFile(const std::string& path, ByteSink& sink) override {
+    FileRead read;
+    // Opened without waiting, so that a FIFO with no writer cannot hold the
+    // open; what the handle is, not the path, decides whether it is read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      read.found =
+          errno == ENOENT || errno == ENOTDIR ? FileFound::kMissing : FileFound::kCannotOpen;
+      return read;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      read.found = FileFound::kCannotOpen;
+    } else if (S_ISDIR(st.st_mode)) {
+      read.found = FileFound::kFolder;
+    } else if (!S_ISREG(st.st_mode)) {
+      read.found = FileFound::kNotRegular;
+    } else {
+      Utf16Narrower narrower(*this, sink);
+      narrower.Expect(static_cast<uint64_t>(st.st_size));
+      read.found = FileFound::kRead;
+      char chunk[1 << 16];
+      for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          read.found = FileFound::kReadError;
+          break;
+        }
+        read.bytes += static_cast<uint64_t>(n);
+        narrower.Append(std::string_view(chunk, static_cast<size_t>(n)));
+      }
+      read.encoding = narrower.Finish();
+    }
+    close(fd);
+    return read;
+  }
+
+  std::string NarrowFromUtf16(std::u16string_view text) override {
+    // The narrow form on Linux is UTF-8; the text holds whole pairs only.
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (size_t i = 0; i < text.size(); ++i) {
+      char32_t c = text[i];
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+      }
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    return out;
   }
 
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {

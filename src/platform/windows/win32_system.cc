@@ -6,10 +6,15 @@
 // shellapi.h needs the types that windows.h declares.
 #include <shellapi.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
+
+#include "platform/utf16_narrower.h"
 
 namespace tarvelo {
 namespace {
@@ -42,6 +47,21 @@ std::string ShellErrorText(INT_PTR code) {
     if (t.code == code) return t.text;
   }
   return "error " + std::to_string(code);
+}
+
+struct CloseHandleDeleter {
+  void operator()(HANDLE h) const { CloseHandle(h); }
+};
+using Handle = std::unique_ptr<std::remove_pointer_t<HANDLE>, CloseHandleDeleter>;
+
+FileFound WhyNotOpened(const std::string& path, DWORD error) {
+  // CreateFileA refuses a folder (it would need FILE_FLAG_BACKUP_SEMANTICS).
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileFound::kFolder;
+  }
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileFound::kMissing;
+  return FileFound::kCannotOpen;
 }
 
 }  // namespace
@@ -83,6 +103,66 @@ EntryKind Win32System::Stat(const std::string& path) {
     default:
       return EntryKind::kNone;
   }
+}
+
+FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
+  FileRead read;
+  // Others may go on reading, writing or deleting it: an editor that has the
+  // file open must not keep the launcher from reading it.
+  const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    read.found = WhyNotOpened(path, GetLastError());
+    return read;
+  }
+  const Handle file(opened);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    read.found = FileFound::kNotRegular;  // a console, a pipe, a device such as NUL
+    return read;
+  }
+  if (!GetFileInformationByHandle(file.get(), &info)) {
+    read.found = FileFound::kCannotOpen;
+    return read;
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    read.found = FileFound::kFolder;
+    return read;
+  }
+  Utf16Narrower narrower(*this, sink);
+  narrower.Expect((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  read.found = FileFound::kRead;
+  char chunk[1 << 16];
+  for (;;) {
+    DWORD n = 0;
+    if (!::ReadFile(file.get(), chunk, sizeof chunk, &n, nullptr)) {
+      read.found = FileFound::kReadError;
+      break;
+    }
+    if (n == 0) break;
+    read.bytes += n;
+    narrower.Append(std::string_view(chunk, n));
+  }
+  read.encoding = narrower.Finish();
+  return read;
+}
+
+std::string Win32System::NarrowFromUtf16(std::u16string_view text) {
+  std::string out;
+  for (size_t done = 0; done < text.size();) {
+    // In slices that an int counts, never splitting a surrogate pair.
+    size_t n = std::min<size_t>(text.size() - done, INT_MAX / 4);
+    if (n < text.size() - done && text[done + n - 1] >= 0xD800 && text[done + n - 1] <= 0xDBFF) --n;
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.data() + done);
+    const int units = static_cast<int>(n);
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide, units, nullptr, 0, nullptr, nullptr);
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(size));
+    WideCharToMultiByte(CP_ACP, 0, wide, units, out.data() + at, size, nullptr, nullptr);
+    done += n;
+  }
+  return out;
 }
 
 void Win32System::EndProgram() { std::exit(0); }

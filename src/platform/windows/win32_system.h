@@ -1,5 +1,5 @@
-// The system services on Windows: the C runtime's _getcwd and _stat, the
-// module's own path, and the shell's default open action.
+// The system services on Windows: the C runtime's _getcwd and _stat, file
+// handles, the module's own path, and the shell's default open action.
 #pragma once
 
 #include <optional>
@@ -15,6 +15,11 @@ class Win32System : public System {
   void ChangeDirectory(const std::string& path) override;
   std::string ExecutablePath() override;
   EntryKind Stat(const std::string& path) override;
+  // CreateFileA for reading, never on a folder; GetFileType and
+  // GetFileInformationByHandle tell a regular file.
+  FileRead ReadFile(const std::string& path, ByteSink& sink) override;
+  // WideCharToMultiByte to the ANSI code page, with its default character.
+  std::string NarrowFromUtf16(std::u16string_view text) override;
   [[noreturn]] void EndProgram() override;
 
   // ShellExecuteA with the whole target as it is: the shell understands every
