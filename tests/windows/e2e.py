@@ -5,8 +5,9 @@
 Usage: e2e.py BUILD_DIR
 
 WINEPREFIX must name a booted prefix, WINE its wine64 binary and WINESERVER
-its server; the run takes the prefix's server for itself (it restarts it on
-its own display) and leaves it stopped. The shell's open requests are
+its server. The run restarts the prefix's server for its own display, so
+nothing else may use the prefix meanwhile; at the end it restarts it again,
+persistent and away from that display, for the prefix's owner to stop. The shell's open requests are
 observed through a recording program registered in the prefix as the http,
 https, folder and .txt handler. Prints one line per case and closes with
 "N passed, N failed".
@@ -278,16 +279,14 @@ def set_up():
     register_recorder()
 
 
-def stop_wine(env=None):
-    for flag in ("-k", "-w"):
-        run_detached([WINESERVER, flag], env)
-
-
-def restart_wine():
+def restart_wine(env=None):
     """Wine's desktop process picks its display once, when it starts: a server
-    left running from before would keep windows off ours."""
-    stop_wine()
-    run_detached([WINESERVER, "-p"])
+    left running from before would keep windows off ours. Wine's services
+    start here too, detached: started by a later program whose output is
+    captured, they would hold its pipes open as long as the server lives."""
+    for flag in ("-k", "-w", "-p"):
+        run_detached([WINESERVER, flag], env)
+    run_detached([WINE, "wineboot"], env)
 
 
 def main():
@@ -314,7 +313,7 @@ def main():
         shutil.rmtree(ROOT, ignore_errors=True)
         # Its desktop process would otherwise stay tied to a display that is
         # gone, for whatever runs in the prefix next.
-        stop_wine(os.environ)
+        restart_wine(os.environ)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed or not passed else 0
 
