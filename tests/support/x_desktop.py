@@ -109,9 +109,11 @@ class XDesktop:
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
     def _start_window_manager(self):
+        # --sm-disable: never the user's session manager, whatever the
+        # environment names.
         self.wm_log = open(os.path.join(self.root, "openbox.log"), "wb")
         self.processes.append(subprocess.Popen(
-            ["openbox"], env=self.env, stdin=subprocess.DEVNULL, stdout=self.wm_log,
+            ["openbox", "--sm-disable"], env=self.env, stdin=subprocess.DEVNULL, stdout=self.wm_log,
             stderr=subprocess.STDOUT, start_new_session=True))
         if not wait_until(self._window_manager_ready, 10):
             raise RuntimeError("openbox did not start")

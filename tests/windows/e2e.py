@@ -7,10 +7,10 @@ Usage: e2e.py BUILD_DIR
 WINEPREFIX must name a booted prefix, WINE its wine64 binary and WINESERVER
 its server. The run restarts the prefix's server for its own display, so
 nothing else may use the prefix meanwhile; at the end it restarts it again,
-persistent and away from that display, for the prefix's owner to stop. The shell's open requests are
-observed through a recording program registered in the prefix as the http,
-https, folder and .txt handler. Prints one line per case and closes with
-"N passed, N failed".
+persistent and away from that display, for the prefix's owner to stop. The
+shell's open requests are observed through a recording program registered in
+the prefix as the http, https, folder and .txt handler. Prints one line per
+case and closes with "N passed, N failed".
 """
 
 import os
@@ -290,11 +290,11 @@ def restart_wine(env=None):
 
 
 def main():
+    global desktop
     # Each row of RUNS is a case of its own.
     tests = [(row[0], lambda row=row: one_run(*row)) for row in RUNS]
     tests += [(name, f) for name, f in globals().items() if name.startswith("test_")]
     passed = failed = 0
-    global desktop
     try:
         with XDesktop(prefix="tarvelo-wine-e2e-") as desktop:
             restart_wine()
@@ -304,7 +304,7 @@ def main():
                     test()
                     passed += 1
                     print(f"ok   {name}", flush=True)
-                except (Failure, subprocess.TimeoutExpired) as e:
+                except (Failure, AssertionError, subprocess.TimeoutExpired) as e:
                     failed += 1
                     print(f"FAIL {name}: {e}", flush=True)
                 finally:
