@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux build (unit and end-to-end), the
-# sanitizer build, the fuzzers, and the Windows build under Wine.
+# sanitizer build, the fuzzers, and the Windows build under Wine (its ctest
+# run in build-win).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

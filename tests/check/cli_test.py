@@ -6,7 +6,8 @@ expected ones.
 Usage: cli_test.py PATH/TO/tarvelo-check
        cli_test.py --wine PATH/TO/tarvelo-check.exe
 With --wine the program runs under Wine (the WINE variable names its wine64
-binary) in a temporary prefix of its own, which is removed afterwards."""
+binary) in the booted prefix that WINEPREFIX names, or else in a temporary
+prefix of its own, which is removed afterwards."""
 
 import os
 import shutil
@@ -205,7 +206,9 @@ class Runner:
         self.command = [wine, program] if wine else [program]
         self.wine = wine
         self.env = dict(os.environ)
-        if wine:
+        # A prefix that WINEPREFIX names is booted and owned by the caller.
+        self.own_prefix = wine and "WINEPREFIX" not in os.environ
+        if self.own_prefix:
             self.prefix = tempfile.mkdtemp(prefix="tarvelo-check-wine-")
             self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all")
             # One server and one set of Wine's own services for the whole run,
@@ -232,7 +235,7 @@ class Runner:
         return "Z:" + folder if self.wine else folder
 
     def close(self):
-        if self.wine:
+        if self.own_prefix:
             subprocess.run([self.server, "-k"], env=self.env, timeout=60)
             subprocess.run([self.server, "-w"], env=self.env, timeout=60)
             shutil.rmtree(self.prefix, ignore_errors=True)

@@ -5,19 +5,23 @@
 Usage: e2e.py BUILD_DIR
 
 WINEPREFIX must name a booted prefix, WINE its wine64 binary and WINESERVER
-its server. The shell's
-open requests are observed through a recording program registered in the
-prefix as the http, https, folder and .txt handler. Prints one line per case
-and closes with "N passed, N failed".
+its server. The run restarts the prefix's server for its own display, so
+nothing else may use the prefix meanwhile; at the end it restarts it again,
+persistent and away from that display, for the prefix's owner to stop. The
+shell's open requests are observed through a recording program registered in
+the prefix as the http, https, folder and .txt handler. Prints one line per
+case and closes with "N passed, N failed".
 """
 
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from x_desktop import XDesktop, wait_until  # noqa: E402
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver")
@@ -65,6 +69,9 @@ path=http://ecole.example/
 ANSI = "cp1252"
 
 
+desktop = None  # the run's XDesktop, which main starts
+
+
 class Failure(Exception):
     pass
 
@@ -74,62 +81,25 @@ def check(condition, message):
         raise Failure(message)
 
 
-def run(args, timeout=60, **kwargs):
+def run(args, timeout=60):
+    """Runs a program on the run's display."""
     return subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout,
-                          **kwargs)
+                          env=desktop.env)
 
 
-def run_detached(args):
+def run_detached(args, env=None):
     """For Wine's servers and the first program after a restart, which start
     daemons that would hold captured output open."""
     return subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL, timeout=60)
+                          stderr=subprocess.DEVNULL, timeout=60,
+                          env=desktop.env if env is None else env)
 
 
 def wait_for(predicate, seconds, what):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise Failure(f"timed out waiting for {what}")
-
-
-class Desktop:
-    """A private X server with openbox on it, for the whole run."""
-
-    def __enter__(self):
-        self.config = tempfile.mkdtemp(prefix="tarvelo-openbox-")
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
-            pass_fds=[write], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        os.environ["DISPLAY"] = ":" + number
-        # Openbox's stock configuration (Alt+F4 closes), whatever the user has.
-        env = dict(os.environ, XDG_CONFIG_HOME=self.config)
-        self.openbox = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: b"window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout,
-                 10, "openbox")
-        # A layout with "é" on a key of its own: for a letter the layout lacks,
-        # xdotool remaps a spare key while typing, which Wine reads too late.
-        run(["setxkbmap", "fr"])
-        return self
-
-    def __exit__(self, *exc):
-        for p in (self.openbox, self.xvfb):
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
-        shutil.rmtree(self.config, ignore_errors=True)
+    value = wait_until(predicate, seconds)
+    if not value:
+        raise Failure(f"timed out waiting for {what}")
+    return value
 
 
 def windows_path(path):
@@ -163,42 +133,31 @@ class Launcher:
 
     def __init__(self, cwd=APP):
         (RECORDER / "opened.txt").unlink(missing_ok=True)
-        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd, env=desktop.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
         Launcher.started.append(self.process)
         self.window = wait_for(self._find_window, 20, "the launcher's window")
         # Keys go where the X input focus is, which Wine moves itself a moment
         # after the window manager has made the window active.
-        wait_for(lambda: self._xdotool("getactivewindow") == self.window and
-                 self._xdotool("getwindowfocus") == self.window, 10, "the window to take keys")
-
-    def _xdotool(self, *args):
-        return run(["xdotool", *args]).stdout.decode().strip()
+        wait_for(lambda: desktop.active_window() == self.window and
+                 desktop.focused_window() == self.window, 10, "the window to take keys")
 
     def _find_window(self):
         check(self.process.poll() is None, f"the launcher ended early: {self.process.returncode}")
-        found = self._xdotool("search", "--onlyvisible", "--classname", "tarvelo.exe")
-        return found.split()[0] if found else None
+        return desktop.find_window(instance_name="tarvelo.exe")
 
     def title(self):
-        return self._xdotool("getwindowname", self.window)
+        return desktop.window_name(self.window)
 
     def type(self, text):
-        run(["xdotool", "type", "--delay", "40", text])
+        desktop.type(text)
 
     def key(self, *keys):
-        run(["xdotool", "key", "--delay", "40", *keys])
+        desktop.key(*keys)
 
     def click_close_box(self):
-        info = dict(line.strip().split(":", 1) for line in
-                    run(["xwininfo", "-id", self.window]).stdout.decode().splitlines()
-                    if line.strip().startswith(("Absolute", "Width")))
-        extents = run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"]).stdout.decode()
-        left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
-        # Openbox puts the close box last in the title bar.
-        x = int(info["Absolute upper-left X"]) + int(info["Width"]) + right - 11
-        y = int(info["Absolute upper-left Y"]) - top // 2
-        run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+        desktop.click_close_box(self.window)
 
     def running(self):
         return self.process.poll() is None
@@ -342,20 +301,28 @@ def set_up():
     register_recorder()
 
 
-def restart_wine():
+def restart_wine(env=None):
     """Wine's desktop process picks its display once, when it starts: a server
-    left running from before would keep windows off ours."""
+    left running from before would keep windows off ours. Wine's services
+    start here too, detached: started by a later program whose output is
+    captured, they would hold its pipes open as long as the server lives."""
     for flag in ("-k", "-w", "-p"):
-        run_detached([WINESERVER, flag])
+        run_detached([WINESERVER, flag], env)
+    run_detached([WINE, "wineboot"], env)
 
 
 def main():
+    global desktop
     # Each row of RUNS is a case of its own.
     tests = [(row[0], lambda row=row: one_run(*row)) for row in RUNS]
     tests += [(name, f) for name, f in globals().items() if name.startswith("test_")]
     passed = failed = 0
     try:
-        with Desktop():
+        with XDesktop(prefix="tarvelo-wine-e2e-") as desktop:
+            # A layout with "é" on a key of its own: for a letter the layout
+            # lacks, xdotool remaps a spare key while typing, which Wine reads
+            # too late.
+            desktop.run(["setxkbmap", "fr"])
             restart_wine()
             set_up()
             for name, test in tests:
@@ -363,13 +330,16 @@ def main():
                     test()
                     passed += 1
                     print(f"ok   {name}", flush=True)
-                except (Failure, subprocess.TimeoutExpired) as e:
+                except (Failure, AssertionError, subprocess.TimeoutExpired) as e:
                     failed += 1
                     print(f"FAIL {name}: {e}", flush=True)
                 finally:
                     stop_launchers()
     finally:
         shutil.rmtree(ROOT, ignore_errors=True)
+        # Its desktop process would otherwise stay tied to a display that is
+        # gone, for whatever runs in the prefix next.
+        restart_wine(os.environ)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed or not passed else 0
 
