@@ -12,13 +12,15 @@ packages=(
   libgtest-dev libgmock-dev googletest
   # end-to-end tests: X server, window manager, keys, window inspection, opener
   xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl x11-xkb-utils
+  # the end-to-end tests' own typist (XTest)
+  libxtst-dev
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the Windows build and its tests
   g++-mingw-w64-x86-64-posix wine64
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libbenchmark-dev suckless-tools rofi time hyperfine libxtst-dev)
+  packages+=(libbenchmark-dev suckless-tools rofi time hyperfine)
 fi
 
 missing=()
