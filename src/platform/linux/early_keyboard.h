@@ -21,18 +21,16 @@ class EarlyKeyboard {
 
   // Asks for the keyboard (on the root window, owner events on). Where
   // another client holds it, Poll asks again until kHoldLimit has passed;
-  // where it cannot be had at all, nothing is held and every call below does
-  // nothing.
+  // where it cannot be had at all, nothing is held and keys go where they
+  // would go without it.
   void Take(Display* display);
 
   // Asks again for a keyboard still held by another client, while there is
   // time left. Cheap when there is nothing to do.
   void Poll();
 
-  // Whether the keyboard was ever taken and not yet released.
-  bool held() const { return held_; }
-
-  // When the keyboard is to be released at the latest.
+  // When the keyboard is to be released at the latest (kHoldLimit after
+  // Take).
   Clock::time_point deadline() const { return deadline_; }
 
   // For each event from the queue, before the toolkit sees it. A key event

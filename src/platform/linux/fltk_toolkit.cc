@@ -219,11 +219,10 @@ class FltkToolkit final : public Toolkit {
           return static_cast<FltkToolkit*>(self)->OnXEvent(*static_cast<XEvent*>(event));
         },
         this);
-    if (early_keys_.held()) {
-      Fl::add_timeout(
-          std::chrono::duration<double>(EarlyKeyboard::kHoldLimit).count(),
-          [](void* self) { static_cast<FltkToolkit*>(self)->OnHoldLimit(); }, this);
-    }
+    // Also where the grab is still being asked for: it may be had later.
+    Fl::add_timeout(
+        std::chrono::duration<double>(early_keys_.deadline() - Clock::now()).count(),
+        [](void* self) { static_cast<FltkToolkit*>(self)->OnHoldLimit(); }, this);
   }
 
   // The keyboard is not held longer, even if the window never got the focus:
