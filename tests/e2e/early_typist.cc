@@ -14,10 +14,8 @@
 //     ends.
 //
 // TEXT holds keys that need no modifier (lower-case letters, digits).
-#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,23 +30,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/xtest_keys.h"
+
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::optional<std::vector<KeyCode>> KeyCodes(Display* display, std::string_view text) {
-  std::vector<KeySym> symbols(text.begin(), text.end());  // Latin-1 keysyms are their codes
-  symbols.push_back(XK_Return);
-  std::vector<KeyCode> codes;
-  for (const KeySym symbol : symbols) {
-    const KeyCode code = XKeysymToKeycode(display, symbol);
-    if (code == 0 || XkbKeycodeToKeysym(display, code, 0, 0) != symbol) return std::nullopt;
-    codes.push_back(code);
-  }
-  return codes;
-}
 
 // Waits for the next event that pred accepts, up to timeout; false without.
 template <typename Pred>
@@ -109,7 +97,7 @@ int main(int argc, char** argv) {
   }
   const std::string_view at = argv[2];
   if (at != "create" && at != "map") return Usage(argv[0]);
-  const auto keys = KeyCodes(d, argv[4]);
+  const auto keys = tarvelo::KeyCodesWithEnter(d, argv[4]);
   if (!keys) {
     std::fprintf(stderr, "early_typist: cannot type \"%s\"\n", argv[4]);
     return 2;
