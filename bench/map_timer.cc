@@ -10,10 +10,8 @@
 // TEXT holds keys that need no modifier (lower-case letters, digits); Enter
 // follows it. There is no window manager to give the new window the focus,
 // so this program gives it, as one would.
-#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/xtest_keys.h"
 
 extern char** environ;
 
@@ -79,20 +79,6 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-// The keycodes of the text's keys followed by Enter, or nothing when a key
-// has none or would need a modifier.
-std::optional<std::vector<KeyCode>> KeyCodes(Display* display, std::string_view text) {
-  std::vector<KeySym> symbols(text.begin(), text.end());  // Latin-1 keysyms are their codes
-  symbols.push_back(XK_Return);
-  std::vector<KeyCode> codes;
-  for (const KeySym symbol : symbols) {
-    const KeyCode code = XKeysymToKeycode(display, symbol);
-    if (code == 0 || XkbKeycodeToKeysym(display, code, 0, 0) != symbol) return std::nullopt;
-    codes.push_back(code);
-  }
-  return codes;
-}
-
 pid_t child = 0;
 void KillChild(int) { kill(child, SIGKILL); }
 
@@ -129,7 +115,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "map_timer: the X server has no XTest\n");
       return 1;
     }
-    const auto codes = KeyCodes(d, options->keys);
+    const auto codes = tarvelo::KeyCodesWithEnter(d, options->keys);
     if (!codes) {
       std::fprintf(stderr, "map_timer: cannot type \"%s\"\n", options->keys.c_str());
       return 2;

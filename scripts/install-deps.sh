@@ -16,13 +16,15 @@ packages=(
   weston xwayland mutter kwin-wayland kwin-style-breeze dbus-daemon
   # the desktops' own openers that xdg-open hands over to: GNOME, Xfce, KDE
   libglib2.0-bin exo-utils kde-cli-tools
+  # the end-to-end tests' own typist (XTest)
+  libxtst-dev
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the Windows build and its tests
   g++-mingw-w64-x86-64-posix wine64
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libbenchmark-dev suckless-tools rofi time hyperfine libxtst-dev)
+  packages+=(libbenchmark-dev suckless-tools rofi time hyperfine)
 fi
 
 missing=()

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,14 +89,23 @@ constexpr const char* kFltkAtoms[] = {"WM_DELETE_WINDOW",
 // with the atoms interned before FLTK is given the display: Xlib then answers
 // every later XInternAtom of them from its cache instead of waiting for the
 // server once for each.
-void OpenDisplay(std::span<const char* const> more_atoms) {
+void OpenDisplay(std::span<const char* const> more_atoms, EarlyKeyboard& keys) {
   if (fl_display != nullptr) return;
   std::setlocale(LC_CTYPE, "");
   XSetLocaleModifiers("");
   XSetIOErrorHandler(EndOnLostConnection);
   XSetErrorHandler(WarnOfXError);
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return fl_open_display();  // FLTK reports the failure
+  if (display == nullptr) {
+    // FLTK's own message would name only the display; under Wayland the
+    // reader needs to know that an X server is what is missing.
+    std::fprintf(stderr,
+                 "tarvelo: cannot open the X display \"%s\": the launcher needs an X display "
+                 "(XWayland in a Wayland session)\n",
+                 XDisplayName(nullptr));
+    std::exit(kNoDisplayStatus);
+  }
+  keys.Take(display);
   // Xlib only reads the names.
   std::vector<char*> names;
   for (const char* name : kFltkAtoms) names.push_back(const_cast<char*>(name));

@@ -8,15 +8,21 @@
 
 #include <span>
 
+#include "platform/linux/early_keyboard.h"
+
 class Fl_Window;
 
 namespace tarvelo {
 
+// The exit status when no X display can be opened.
+constexpr int kNoDisplayStatus = 1;
+
 // Opens the display for FLTK (fl_display) as fl_open_display() would, with
-// every atom FLTK interns and more_atoms interned in one round trip. Does
-// nothing once the display is open; FLTK reports a display that cannot be
-// opened and ends the program.
-void OpenDisplay(std::span<const char* const> more_atoms);
+// every atom FLTK interns and more_atoms interned in one round trip, and
+// keys.Take called on it before FLTK does anything on it (FLTK creates a
+// window at once). Does nothing once the display is open. When no display can be opened, says so on
+// standard error and ends the program with kNoDisplayStatus.
+void OpenDisplay(std::span<const char* const> more_atoms, EarlyKeyboard& keys);
 
 // Whether the shown window has not had its first expose yet: until then it
 // is not on the screen and takes no keys.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/event_queue.h"
+#include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/linux/x11_window_manager.h"
@@ -128,18 +129,23 @@ class FltkTextField final : public TextField {
 class FltkToolkit final : public Toolkit {
  public:
   int PrimaryDisplayHeight() override {
-    OpenDisplay(WindowManagerAtoms());
+    Connect();
     int x = 0, y = 0, w = 0, h = 0;
     Fl::screen_xywh(x, y, w, h, 0);
     return h;
   }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
-    OpenDisplay(WindowManagerAtoms());
+    Connect();
+    early_keys_.Poll();
     frame_ = {x, y, w, h};
     // Asked once: each look at the root window is a round trip to the server.
     wm_running_ = WindowManagerRunning(fl_display, fl_screen);
-    if (wm_running_) extents_ = RequestFrameExtents(fl_display, fl_screen, w, h);
+    // A window manager that does not list the request would leave the wait
+    // to run out, the window unshown meanwhile.
+    if (wm_running_ && WindowManagerSupports(fl_display, fl_screen, "_NET_REQUEST_FRAME_EXTENTS")) {
+      extents_ = RequestFrameExtents(fl_display, fl_screen, w, h);
+    }
     const Rect client = ClientFor(frame_, extents_);
     Fl_Group::current(nullptr);
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
@@ -153,14 +159,6 @@ class FltkToolkit final : public Toolkit {
     SetWindowStyle(fl_display, fl_xid(window_.get()));
     XFlush(fl_display);
     frame_extents_atom_ = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
-    // If the frame the window manager gives differs from what it said (or
-    // it did not say in time), the window is fitted to it when it comes.
-    Fl::add_system_handler(
-        [](void* event, void* self) {
-          static_cast<FltkToolkit*>(self)->OnXEvent(*static_cast<XEvent*>(event));
-          return 0;
-        },
-        this);
   }
 
   void CreatePanel(int x, int y, int w, int h) override {
@@ -200,6 +198,7 @@ class FltkToolkit final : public Toolkit {
     const auto deadline = Clock::now() + kShowWait;
     bool asked = false;
     while (Clock::now() < deadline) {
+      early_keys_.Poll();
       Fl::wait(0.01);
       if (AwaitsFirstExpose(*window_)) continue;
       Window focus = None;
@@ -232,10 +231,49 @@ class FltkToolkit final : public Toolkit {
   }
 
  private:
-  void OnXEvent(const XEvent& event) {
-    if (event.type != PropertyNotify || !window_ || !window_->shown()) return;
+  // Opens the display and, before anything else, takes the keyboard.
+  void Connect() {
+    if (fl_display != nullptr) return;
+    OpenDisplay(WindowManagerAtoms(), early_keys_);
+    Fl::add_system_handler(
+        [](void* event, void* self) {
+          return static_cast<FltkToolkit*>(self)->OnXEvent(*static_cast<XEvent*>(event));
+        },
+        this);
+    // Also where the grab is still being asked for: it may be had later.
+    Fl::add_timeout(
+        std::chrono::duration<double>(early_keys_.deadline() - Clock::now()).count(),
+        [](void* self) { static_cast<FltkToolkit*>(self)->OnHoldLimit(); }, this);
+  }
+
+  // The keyboard is not held longer, even if the window never got the focus:
+  // the keys typed so far were meant for the field, and go there.
+  void OnHoldLimit() {
+    if (window_ && window_->shown()) {
+      early_keys_.HandOver(fl_xid(window_.get()));
+    } else {
+      early_keys_.Release();
+    }
+  }
+
+  // Every X event, before FLTK handles it; non-zero when FLTK is not to.
+  int OnXEvent(const XEvent& event) {
+    if (early_keys_.Filter(event)) return 1;
+    if (!window_ || !window_->shown()) return 0;
     const Window xid = fl_xid(window_.get());
-    if (event.xproperty.window != xid || event.xproperty.atom != frame_extents_atom_) return;
+    if (event.type == FocusIn && event.xfocus.window == xid &&
+        event.xfocus.detail != NotifyPointer) {
+      early_keys_.HandOver(xid);
+    } else if (event.type == PropertyNotify && event.xproperty.window == xid &&
+               event.xproperty.atom == frame_extents_atom_) {
+      // The frame the window manager gave differs from what it said, or it
+      // did not say in time: the window is fitted to it.
+      FitToFrame(xid);
+    }
+    return 0;
+  }
+
+  void FitToFrame(Window xid) {
     FrameExtents e;
     if (!ReadFrameExtents(fl_display, xid, &e) || e == extents_) return;
     extents_ = e;
@@ -247,6 +285,7 @@ class FltkToolkit final : public Toolkit {
   }
 
   EventQueue queue_;
+  EarlyKeyboard early_keys_;
   std::string title_;
   Rect frame_{};  // as the launcher asked for it
   FrameExtents extents_;

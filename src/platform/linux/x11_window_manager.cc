@@ -54,6 +54,26 @@ bool WindowManagerRunning(Display* display, int screen) {
          child_says == root_says;
 }
 
+bool WindowManagerSupports(Display* display, int screen, const char* feature) {
+  // Far more than any window manager lists, read in the one request.
+  constexpr long kMostAtoms = 4096;
+  Atom actual_type = None;
+  int actual_format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(
+      display, RootWindow(display, screen), Intern(display, "_NET_SUPPORTED"), 0, kMostAtoms, False,
+      XA_ATOM, &actual_type, &actual_format, &items, &after, &data);
+  bool found = false;
+  if (status == Success && actual_format == 32 && data != nullptr) {
+    // Xlib hands 32-bit properties back as longs.
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    found = std::find(atoms, atoms + items, Intern(display, feature)) != atoms + items;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
 void SetWindowStyle(Display* display, Window window) {
   constexpr long kHintsFunctions = 1, kHintsDecorations = 2;
   constexpr long kFuncMove = 4, kFuncClose = 32;

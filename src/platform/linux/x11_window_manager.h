@@ -33,6 +33,10 @@ bool ReadCardinals(Display* display, Window window, Atom property, Atom type, un
 // that names itself.
 bool WindowManagerRunning(Display* display, int screen);
 
+// Whether the window manager lists the atom named feature in the root's
+// _NET_SUPPORTED.
+bool WindowManagerSupports(Display* display, int screen, const char* feature);
+
 // Marks window as an ordinary window that can be moved and closed, with a
 // title bar, a window menu and borders, and no minimise, maximise or resize.
 // Queued, not flushed.

@@ -1,0 +1,183 @@
+// Types into whatever has the keyboard at the earliest moments of a new
+// program, from a window of its own that holds the focus until then, and
+// counts the keys that land in that window instead.
+//
+//   early_typist --at create|map --keys TEXT -- COMMAND ARGS...
+//     Starts COMMAND and, the moment it creates its first top-level window
+//     (create) or the moment a top-level window maps (map), sends TEXT and
+//     Enter through XTest. Waits for COMMAND to end and prints
+//     "status=N stray=M": COMMAND's exit status (-1 when it did not end within
+//     ten seconds and was killed) and the count of keys pressed in this
+//     program's own window.
+//   early_typist --hold-keyboard
+//     Grabs the keyboard, prints "held", and keeps it until standard input
+//     ends.
+//
+// TEXT holds keys that need no modifier (lower-case letters, digits).
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "support/xtest_keys.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits for the next event that pred accepts, up to timeout; false without.
+template <typename Pred>
+bool WaitFor(Display* d, Clock::duration timeout, Pred pred, int* stray) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == KeyPress) ++*stray;
+      if (pred(e)) return true;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd connection{ConnectionNumber(d), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(std::min<long long>(left.count(), 5)));
+  }
+}
+
+int HoldKeyboard(Display* d) {
+  const int status =
+      XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (status != GrabSuccess) {
+    std::fprintf(stderr, "early_typist: cannot grab the keyboard (%d)\n", status);
+    return 1;
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+  char buffer[256];
+  while (read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+  }
+  XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return 0;
+}
+
+int Usage(const char* name) {
+  std::fprintf(stderr,
+               "usage: %s --at create|map --keys TEXT -- COMMAND ARGS...\n"
+               "       %s --hold-keyboard\n",
+               name, name);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) {
+    std::fprintf(stderr, "early_typist: cannot open the display\n");
+    return 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--hold-keyboard") == 0) return HoldKeyboard(d);
+  if (argc < 7 || std::strcmp(argv[1], "--at") != 0 || std::strcmp(argv[3], "--keys") != 0 ||
+      std::strcmp(argv[5], "--") != 0) {
+    return Usage(argv[0]);
+  }
+  const std::string_view at = argv[2];
+  if (at != "create" && at != "map") return Usage(argv[0]);
+  const auto keys = tarvelo::KeyCodesWithEnter(d, argv[4]);
+  if (!keys) {
+    std::fprintf(stderr, "early_typist: cannot type \"%s\"\n", argv[4]);
+    return 2;
+  }
+  const Window root = DefaultRootWindow(d);
+
+  // The window that has the focus when the program starts, as a chat window
+  // would: any key that reaches it was lost to the program.
+  int stray = 0;
+  const Window own = XCreateSimpleWindow(d, root, 400, 100, 300, 200, 0, 0, 0xffffff);
+  XSelectInput(d, own, KeyPressMask | FocusChangeMask | StructureNotifyMask);
+  // A window manager that has only just started may pass over a map request
+  // that comes while it takes over the screen: asked again until it maps.
+  bool mapped = false;
+  for (int i = 0; i < 10 && !mapped; ++i) {
+    XMapWindow(d, own);
+    mapped = WaitFor(
+        d, std::chrono::seconds(1),
+        [&](const XEvent& e) { return e.type == MapNotify && e.xmap.window == own; }, &stray);
+  }
+  if (!mapped) {
+    std::fprintf(stderr, "early_typist: its window did not map\n");
+    return 1;
+  }
+  XSetInputFocus(d, own, RevertToPointerRoot, CurrentTime);
+  if (!WaitFor(
+          d, std::chrono::seconds(10),
+          [&](const XEvent& e) { return e.type == FocusIn && e.xfocus.window == own; }, &stray)) {
+    std::fprintf(stderr, "early_typist: its window did not take the focus\n");
+    return 1;
+  }
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSync(d, False);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, ConnectionNumber(d));
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, argv[6], &actions, nullptr, argv + 6, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    std::fprintf(stderr, "early_typist: cannot start %s\n", argv[6]);
+    return 1;
+  }
+  const auto moment = [&](const XEvent& e) {
+    if (at == "create") {
+      return e.type == CreateNotify && e.xcreatewindow.parent == root &&
+             e.xcreatewindow.window != own;
+    }
+    return e.type == MapNotify && e.xmap.event == root && e.xmap.window != own;
+  };
+  if (!WaitFor(d, std::chrono::seconds(10), moment, &stray)) {
+    std::fprintf(stderr, "early_typist: %s made no window\n", argv[6]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return 1;
+  }
+  for (const KeyCode key : *keys) {
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+  }
+  XFlush(d);
+
+  int status = 0;
+  bool ended = false;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!ended && Clock::now() < deadline) {
+    WaitFor(
+        d, std::chrono::milliseconds(5), [](const XEvent&) { return false; }, &stray);
+    ended = waitpid(child, &status, WNOHANG) == child;
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  // Keys still on their way to this window.
+  XSync(d, False);
+  WaitFor(
+      d, std::chrono::milliseconds(0), [](const XEvent&) { return false; }, &stray);
+  std::printf("status=%d stray=%d\n", ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, stray);
+  XCloseDisplay(d);
+  return 0;
+}
