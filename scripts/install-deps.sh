@@ -8,10 +8,14 @@ packages=(
   g++ cmake ninja-build make pkg-config python3 libfltk1.3-dev libx11-dev
   # FLTK linked statically: the X libraries it draws on
   libxft-dev libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxext-dev libfontconfig-dev
+  # the primary monitor (RandR)
+  libxrandr-dev
   # unit tests
   libgtest-dev libgmock-dev googletest
   # end-to-end tests: X server, window manager, keys, window inspection, opener
   xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl x11-xkb-utils
+  # ... with X resources (xrdb) and monitors (xrandr) set
+  x11-xserver-utils
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the Windows build and its tests

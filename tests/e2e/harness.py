@@ -47,12 +47,14 @@ def wait_until(predicate, timeout, interval=0.05):
 
 
 class Desktop:
-    def __init__(self, command_ini=None, window_manager=True):
-        """command_ini: the command file's bytes or text; None: no file."""
+    def __init__(self, command_ini=None, window_manager=True, screen=SCREEN):
+        """command_ini: the command file's bytes or text; None: no file.
+        screen: the root window's width and height."""
         if not LAUNCHER:
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
         self.command_ini = command_ini
         self.window_manager = window_manager
+        self.screen = screen
         self.processes = []
         self.launcher = None
         self.wm_log = None
@@ -130,7 +132,7 @@ class Desktop:
         try:
             xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+                 "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,),
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL,

@@ -20,6 +20,7 @@
 #include "platform/event_queue.h"
 #include "platform/linux/fltk_internals.h"
 #include "platform/linux/widget_utf8.h"
+#include "platform/linux/x11_screen.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
 
@@ -106,11 +107,11 @@ class FltkTextField final : public TextField {
 
 class FltkToolkit final : public Toolkit {
  public:
-  int PrimaryDisplayHeight() override {
+  Monitor PrimaryMonitor() override {
     OpenDisplay(WindowManagerAtoms());
-    int x = 0, y = 0, w = 0, h = 0;
-    Fl::screen_xywh(x, y, w, h, 0);
-    return h;
+    Rect m{};
+    if (!RandrPrimaryMonitor(fl_display, fl_screen, &m)) Fl::screen_xywh(m.x, m.y, m.w, m.h, 0);
+    return {m.x, m.y, m.w, m.h, Dpi()};
   }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
@@ -152,6 +153,7 @@ class FltkToolkit final : public Toolkit {
   TextField& CreateTextField(int x, int y, int w, int h) override {
     Fl_Group::current(nullptr);
     field_ = std::make_unique<FltkTextField>(x, y, w, h, queue_);
+    field_->widget().textsize(AtDpi(field_->widget().textsize(), Dpi()));
     panel_->add(field_->widget());
     return *field_;
   }
@@ -211,6 +213,14 @@ class FltkToolkit final : public Toolkit {
   }
 
  private:
+  int Dpi() {
+    if (dpi_ == 0) {
+      OpenDisplay(WindowManagerAtoms());
+      dpi_ = DesktopDpi(fl_display);
+    }
+    return dpi_;
+  }
+
   void OnXEvent(const XEvent& event) {
     if (event.type != PropertyNotify || !window_ || !window_->shown()) return;
     const Window xid = fl_xid(window_.get());
@@ -231,6 +241,7 @@ class FltkToolkit final : public Toolkit {
   FrameExtents extents_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
+  int dpi_ = 0;  // not read yet
   // Parents before their children: the children, destroyed first, leave
   // their parents before the parents go.
   std::unique_ptr<LauncherWindow> window_;
