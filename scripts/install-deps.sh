@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build make pkg-config python3 libfltk1.3-dev libx11-dev
   # FLTK linked statically: the X libraries it draws on
   libxft-dev libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxext-dev libfontconfig-dev
+  # the primary monitor (RandR)
+  libxrandr-dev
   # unit tests
   libgtest-dev libgmock-dev googletest
   # end-to-end tests: X server, window manager, keys, window inspection, opener
@@ -18,6 +20,8 @@ packages=(
   libglib2.0-bin exo-utils kde-cli-tools
   # the end-to-end tests' own typist (XTest)
   libxtst-dev
+  # ... with X resources (xrdb) and monitors (xrandr) set
+  x11-xserver-utils
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # the Windows build and its tests

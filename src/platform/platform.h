@@ -141,14 +141,26 @@ class TextField {
   ~TextField() = default;
 };
 
+// A monitor's place and size on the screen in pixels, taskbar area included,
+// and the desktop's scale in dots per inch: 96 is one pixel for each pixel of
+// a 96 dpi layout. dpi is never below 96.
+struct Monitor {
+  int x, y, w, h;
+  int dpi;
+};
+
+// A length given for 96 dpi, in pixels at dpi; halves round up.
+constexpr int AtDpi(int length_at_96, int dpi) { return (length_at_96 * dpi + 48) / 96; }
+
 // The launcher's one window and its controls. Positions and sizes are in
-// pixels; the window's are those of its outer frame on the screen, the
-// controls' are relative to their container.
+// pixels, already scaled by the caller; the window's are those of its outer
+// frame on the screen, the controls' are relative to their container.
 class Toolkit {
  public:
   virtual ~Toolkit() = default;
-  // Height of the primary display as a whole, taskbar area included.
-  virtual int PrimaryDisplayHeight() = 0;
+  // The primary monitor as a whole. The toolkit draws its text at the scale
+  // it reports here.
+  virtual Monitor PrimaryMonitor() = 0;
   // The fixed-size window with a title bar, window menu and close box only;
   // visible and active from now on.
   virtual void OpenWindow(std::string_view title, int x, int y, int w, int h) = 0;

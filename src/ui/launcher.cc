@@ -15,10 +15,13 @@ Text ProgramFolder(const Text& exe_path) {
 }
 
 void RunLauncher(System& system, Toolkit& toolkit) {
-  const int h = toolkit.PrimaryDisplayHeight();
-  toolkit.OpenWindow("Tarvelo", 10, h - 110, 280, 65);
-  toolkit.CreatePanel(0, 0, 280, 65);
-  TextField& field = toolkit.CreateTextField(10, 10, 255, 20);
+  // The layout is given for 96 dpi; the frame stands 10 from the monitor's
+  // left edge and 110 above its bottom edge.
+  const Monitor m = toolkit.PrimaryMonitor();
+  const auto px = [dpi = m.dpi](int length) { return AtDpi(length, dpi); };
+  toolkit.OpenWindow("Tarvelo", m.x + px(10), m.y + m.h - px(110), px(280), px(65));
+  toolkit.CreatePanel(0, 0, px(280), px(65));
+  TextField& field = toolkit.CreateTextField(px(10), px(10), px(255), px(20));
   toolkit.CreateButton(ButtonRole::kOk, 0, 0, 0, 0);
   toolkit.CreateButton(ButtonRole::kCancel, 0, 0, 0, 0);
   toolkit.FocusTextField();

@@ -48,17 +48,19 @@ DESKTOPS = {
 
 
 class Desktop(XDesktop):
-    def __init__(self, command_ini=None, window_manager=True, compositor=None, desktop=None):
+    def __init__(self, command_ini=None, window_manager=True, compositor=None, desktop=None,
+                 screen=SCREEN):
         """command_ini: the command file's bytes or text; None: no file.
         compositor: one of wayland_session.COMPOSITORS, whose Xwayland and
         window manager then stand in for Xvfb and openbox.
         desktop: a key of DESKTOPS, whose opener xdg-open then uses; None:
-        xdg-open's generic mode."""
+        xdg-open's generic mode.
+        screen: the root window's width and height."""
         if not LAUNCHER:
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
         if desktop and not shutil.which(DESKTOPS[desktop][1]):
             raise unittest.SkipTest("%s is not installed" % DESKTOPS[desktop][1])
-        super().__init__(window_manager)
+        super().__init__(window_manager, screen=screen)
         self.command_ini = command_ini
         self.compositor = compositor
         self.session = None

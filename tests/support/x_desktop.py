@@ -45,8 +45,10 @@ def stop_process(process):
 
 
 class XDesktop:
-    def __init__(self, window_manager=True, prefix="tarvelo-e2e-"):
+    def __init__(self, window_manager=True, prefix="tarvelo-e2e-", screen=SCREEN):
+        """screen: the root window's width and height."""
         self.window_manager = window_manager
+        self.screen = screen
         self.processes = []
         self.wm_log = None
         self.env = {}
@@ -82,7 +84,7 @@ class XDesktop:
         try:
             xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+                 "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,),
                 stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL,

@@ -31,10 +31,11 @@ class FakeToolkit : public Toolkit {
   std::vector<std::string> log;
   std::deque<Scripted> events;
   FakeField field;
+  Monitor monitor{0, 0, 1366, 768, 96};
 
-  int PrimaryDisplayHeight() override {
-    log.push_back("height");
-    return 768;
+  Monitor PrimaryMonitor() override {
+    log.push_back("monitor");
+    return monitor;
   }
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
     log.push_back("window " + std::string(title) + " " + std::to_string(x) + "," +
@@ -87,11 +88,45 @@ class LauncherTest : public ::testing::Test {
 
 TEST_F(LauncherTest, StartsUpInOrderAndReadsTheFileAfterTheWindowExists) {
   EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);
-  EXPECT_EQ(toolkit_.log, (std::vector<std::string>{
-                              "height", "window Tarvelo 10,658 280x65", "panel 0,0 280x65",
-                              "field 10,10 255x20", "ok 0,0 0x0", "cancel 0,0 0x0", "focus",
-                              "title One", "title Two", "wait"}));
+  EXPECT_EQ(toolkit_.log,
+            (std::vector<std::string>{"monitor", "window Tarvelo 10,658 280x65", "panel 0,0 280x65",
+                                      "field 10,10 255x20", "ok 0,0 0x0", "cancel 0,0 0x0", "focus",
+                                      "title One", "title Two", "wait"}));
   EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(LauncherTest, WindowStandsOnThePrimaryMonitorAtItsScale) {
+  static const struct {
+    const char* what;
+    Monitor monitor;
+    const char *window, *panel, *field;
+  } cases[] = {
+      {"96 dpi", {0, 0, 1366, 768, 96}, "10,658 280x65", "0,0 280x65", "10,10 255x20"},
+      {"192 dpi", {0, 0, 1366, 768, 192}, "20,548 560x130", "0,0 560x130", "20,20 510x40"},
+      // 97.5 and 382.5 round up.
+      {"144 dpi", {0, 0, 2560, 1440, 144}, "15,1275 420x98", "0,0 420x98", "15,15 383x30"},
+      {"a monitor away from the origin",
+       {900, 200, 700, 500, 96},
+       "910,590 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"left of and above the origin, 120 dpi",
+       {-1280, -300, 1280, 1024, 120},
+       "-1267,586 350x81",
+       "0,0 350x81",
+       "13,13 319x25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSystem system;
+    FakeToolkit toolkit;
+    toolkit.monitor = c.monitor;
+    EXPECT_THROW(RunLauncher(system, toolkit), StillWaiting);
+    ASSERT_GE(toolkit.log.size(), 4u);
+    EXPECT_EQ(toolkit.log[1], std::string("window Tarvelo ") + c.window);
+    EXPECT_EQ(toolkit.log[2], std::string("panel ") + c.panel);
+    EXPECT_EQ(toolkit.log[3], std::string("field ") + c.field);
+  }
 }
 
 TEST_F(LauncherTest, EnterRunsTheFieldsWholeText) {

@@ -17,6 +17,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -279,6 +280,45 @@ def test_window_layer_in_a_real_window():
     check(result.returncode == 0, "\n" + result.stdout.decode(errors="replace")[-3000:])
 
 
+def set_system_dpi(dpi):
+    """Wine's system scale, read by each program as it starts; None: the
+    default, 96."""
+    for key in ("HKCU\\Control Panel\\Desktop",
+                "HKLM\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts"):
+        if dpi is None:
+            args = [WINE, "reg", "delete", key, "/v", "LogPixels", "/f"]
+        else:
+            args = [WINE, "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi),
+                    "/f"]
+        run_detached(args)
+
+
+def test_window_scaled_to_the_system_dpi():
+    # (LogPixels, outer rectangle: x, y from the screen's bottom, width, height)
+    cases = [(None, (10, 110, 280, 65)), (192, (20, 220, 560, 130)), (144, (15, 165, 420, 98))]
+    try:
+        for dpi, (x, up, w, h) in cases:
+            set_system_dpi(dpi)
+            launcher = Launcher()
+            result = run([WINE, windows_path(APP / "window_rect.exe")])
+            check(result.returncode == 0, f"{dpi} dpi: no launcher window found")
+            want = [x, 768 - up, w, h]
+            got = [int(v) for v in result.stdout.split()]
+            check(got == want, f"{dpi} dpi: outer rectangle {got}, expected {want}")
+            if dpi == 192:
+                launcher.type("Hjg")
+                time.sleep(0.3)
+                folder = Path(os.environ.get("TARVELO_ARTEFACTS") or tempfile.gettempdir())
+                folder.mkdir(parents=True, exist_ok=True)
+                run(["import", "-window", "root", "-crop", f"{w + 40}x{h + 40}+0+{768 - up - 30}",
+                     "+repage", str(folder / "wine-window-192dpi.png")])
+            launcher.key("Escape")
+            check(launcher.exit_status() == 0, f"{dpi} dpi: exit status {launcher.process.returncode}")
+            stop_launchers()
+    finally:
+        set_system_dpi(None)
+
+
 def test_faults_end_with_status_minus_one():
     probe = windows_path(APP / "fault_probe.exe")
     cases = [("access", 255, True), ("throw", 255, True), ("abort", 255, True), ("none", 0, False)]
@@ -293,6 +333,7 @@ def set_up():
         folder.mkdir(parents=True)
     shutil.copy(BUILD / "tarvelo.exe", APP)
     shutil.copy(BUILD / "tests" / "windows" / "fault_probe.exe", APP)
+    shutil.copy(BUILD / "tests" / "windows" / "window_rect.exe", APP)
     shutil.copy(BUILD / "tests" / "windows" / "record_open.exe", RECORDER)
     (APP / "command.ini").write_text(COMMANDS, encoding=ANSI)
     (APP / "doc.txt").write_text("a document\n")

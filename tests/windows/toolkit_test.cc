@@ -15,7 +15,7 @@ class ToolkitTest : public testing::Test {
   // One window for the whole program, built as the launcher builds it.
   static void SetUpTestSuite() {
     Toolkit& toolkit = DefaultToolkit();
-    height_ = toolkit.PrimaryDisplayHeight();
+    height_ = toolkit.PrimaryMonitor().h;
     toolkit.OpenWindow("Tarvelo", 10, height_ - 110, 280, 65);
     toolkit.CreatePanel(0, 0, 280, 65);
     field_ = &toolkit.CreateTextField(10, 10, 255, 20);

@@ -21,6 +21,7 @@
 #include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
 #include "platform/linux/widget_utf8.h"
+#include "platform/linux/x11_screen.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
 
@@ -128,11 +129,11 @@ class FltkTextField final : public TextField {
 
 class FltkToolkit final : public Toolkit {
  public:
-  int PrimaryDisplayHeight() override {
+  Monitor PrimaryMonitor() override {
     Connect();
-    int x = 0, y = 0, w = 0, h = 0;
-    Fl::screen_xywh(x, y, w, h, 0);
-    return h;
+    Rect m{};
+    if (!RandrPrimaryMonitor(fl_display, fl_screen, &m)) Fl::screen_xywh(m.x, m.y, m.w, m.h, 0);
+    return {m.x, m.y, m.w, m.h, Dpi()};
   }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
@@ -146,7 +147,7 @@ class FltkToolkit final : public Toolkit {
     if (wm_running_ && WindowManagerSupports(fl_display, fl_screen, "_NET_REQUEST_FRAME_EXTENTS")) {
       extents_ = RequestFrameExtents(fl_display, fl_screen, w, h);
     }
-    const Rect client = ClientFor(frame_, extents_);
+    const Rect client = ClientFor(frame_, extents_, LowestClient());
     Fl_Group::current(nullptr);
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
     window_->end();
@@ -171,6 +172,7 @@ class FltkToolkit final : public Toolkit {
   TextField& CreateTextField(int x, int y, int w, int h) override {
     Fl_Group::current(nullptr);
     field_ = std::make_unique<FltkTextField>(x, y, w, h, queue_);
+    field_->widget().textsize(AtDpi(field_->widget().textsize(), Dpi()));
     panel_->add(field_->widget());
     return *field_;
   }
@@ -231,6 +233,18 @@ class FltkToolkit final : public Toolkit {
   }
 
  private:
+  // The client area is never lower than the field's 10-px margin above, its
+  // 20 px and 6 below, at the desktop's scale.
+  int LowestClient() { return AtDpi(36, Dpi()); }
+
+  int Dpi() {
+    if (dpi_ == 0) {
+      Connect();
+      dpi_ = DesktopDpi(fl_display);
+    }
+    return dpi_;
+  }
+
   // Opens the display and, before anything else, takes the keyboard.
   void Connect() {
     if (fl_display != nullptr) return;
@@ -277,7 +291,7 @@ class FltkToolkit final : public Toolkit {
     FrameExtents e;
     if (!ReadFrameExtents(fl_display, xid, &e) || e == extents_) return;
     extents_ = e;
-    const Rect client = ClientFor(frame_, e);
+    const Rect client = ClientFor(frame_, e, LowestClient());
     window_->size_range(client.w, client.h, client.w, client.h);
     window_->resize(client.x, client.y, client.w, client.h);
     // size_range rewrote FLTK's own window manager hints over the style.
@@ -291,6 +305,7 @@ class FltkToolkit final : public Toolkit {
   FrameExtents extents_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
+  int dpi_ = 0;  // not read yet
   // Parents before their children: the children, destroyed first, leave
   // their parents before the parents go.
   std::unique_ptr<LauncherWindow> window_;

@@ -139,13 +139,11 @@ FrameExtents RequestFrameExtents(Display* display, int screen, int w, int h) {
   return extents;
 }
 
-Rect ClientFor(const Rect& frame, const FrameExtents& e) {
-  // The client area is never lower than the field's 10-px margin above, its
-  // 20 px and 6 below. Where the title bar leaves less of the frame's
-  // height, the frame grows downwards from its place.
-  constexpr int kLowestClient = 36;
+Rect ClientFor(const Rect& frame, const FrameExtents& e, int lowest) {
+  // Where the title bar leaves less of the frame's height than lowest, the
+  // frame grows downwards from its place.
   return {frame.x + e.left, frame.y + e.top, std::max(1, frame.w - e.left - e.right),
-          std::max(kLowestClient, frame.h - e.top - e.bottom)};
+          std::max(lowest, frame.h - e.top - e.bottom)};
 }
 
 }  // namespace tarvelo

@@ -54,7 +54,7 @@ bool ReadFrameExtents(Display* display, Window window, FrameExtents* extents);
 // Where the client area goes so that a frame of extents e has the place and
 // size of frame. With StaticGravity (FLTK's choice) the window manager keeps
 // the client area where it is asked to be and puts the frame around it. The
-// client area is never narrower than 1 or lower than 36 (the field and its margins).
-Rect ClientFor(const Rect& frame, const FrameExtents& e);
+// client area is never narrower than 1 or lower than lowest.
+Rect ClientFor(const Rect& frame, const FrameExtents& e, int lowest);
 
 }  // namespace tarvelo

@@ -5,8 +5,11 @@
 // them from WaitEvent.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 #include "platform/event_queue.h"
@@ -69,7 +72,10 @@ class Field final : public TextField {
 
 class Win32Toolkit final : public Toolkit {
  public:
-  int PrimaryDisplayHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
+  // The primary monitor's top-left corner is the screen's origin.
+  Monitor PrimaryMonitor() override {
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), Dpi()};
+  }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
     RegisterClasses();
@@ -88,8 +94,7 @@ class Win32Toolkit final : public Toolkit {
     const HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, x, y, w,
                                       h, panel_, ControlId(kFieldId), Instance(), nullptr);
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FieldFont()), FALSE);
     field_.Attach(edit);
     return field_;
   }
@@ -137,6 +142,32 @@ class Win32Toolkit final : public Toolkit {
     const auto held = [](int key) { return GetKeyState(key) < 0; };
     return msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && !held(VK_SHIFT) &&
            !held(VK_CONTROL) && !held(VK_MENU);
+  }
+
+  // The system's scale: the manifest declares the program DPI-aware, so the
+  // system tells the real one and does not stretch the window's pixels.
+  int Dpi() {
+    if (dpi_ == 0) {
+      const HDC screen = GetDC(nullptr);
+      dpi_ = std::max(96, GetDeviceCaps(screen, LOGPIXELSY));
+      ReleaseDC(nullptr, screen);
+    }
+    return dpi_;
+  }
+
+  // The dialog font, 8 points; above 96 dpi its face at the system's scale,
+  // since the stock object keeps its 96 dpi height whatever the scale.
+  HFONT FieldFont() {
+    const auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (Dpi() == 96) return stock;
+    if (!scaled_font_) {
+      LOGFONTA face{};
+      GetObjectA(stock, sizeof face, &face);
+      face.lfHeight = -MulDiv(8, Dpi(), 72);
+      face.lfWidth = 0;
+      scaled_font_.reset(CreateFontIndirectA(&face));
+    }
+    return scaled_font_ ? scaled_font_.get() : stock;
   }
 
   static HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
@@ -221,10 +252,17 @@ class Win32Toolkit final : public Toolkit {
     }
   }
 
+  struct FontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+  };
+
   HWND window_ = nullptr;
   HWND panel_ = nullptr;
   Field field_;
   EventQueue queue_;
+  int dpi_ = 0;  // not read yet
+  // Freed at exit, when the field handles no more messages.
+  std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> scaled_font_;
 };
 
 }  // namespace
