@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -35,10 +37,14 @@ class GeneratedFile final : public System {
   std::string NarrowFromUtf16(std::u16string_view text) override {
     return real_.NarrowFromUtf16(text);
   }
-  void ShellOpen(const std::string& target, TargetForm form) override {
-    real_.ShellOpen(target, form);
+  std::optional<std::string> ShellOpen(const OpenRequest& request) override {
+    return real_.ShellOpen(request);
   }
   [[noreturn]] void EndProgram() override { std::exit(0); }
+  [[noreturn]] void EndProgramFailed(const std::string& line) override {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::exit(1);
+  }
 
  private:
   System& real_ = DefaultSystem();
