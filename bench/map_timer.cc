@@ -3,13 +3,20 @@
 // when keys are given, the time until it has ended after they were typed
 // into that window the moment it mapped.
 //
-//   map_timer [--keys TEXT] [--stdin FILE] [--stdout FILE] [--timeout S] -- COMMAND ARGS...
+//   map_timer [--keys TEXT] [--wm] [--stdin FILE] [--stdout FILE] [--timeout S]
+//             -- COMMAND ARGS...
 //
-// Prints "ready=SECONDS", then with --keys " end=SECONDS status=N". Without
-// --keys the command is ended with SIGTERM once its window has mapped.
-// TEXT holds keys that need no modifier (lower-case letters, digits); Enter
-// follows it. There is no window manager to give the new window the focus,
-// so this program gives it, as one would.
+// Prints "ready=SECONDS", then with --keys " end=SECONDS status=N" (and with
+// --wm " stray=N"). Without --keys the command is ended with SIGTERM once its
+// window has mapped. TEXT holds keys that need no modifier (lower-case
+// letters, digits); Enter follows it.
+//
+// Without --wm there is no window manager to give the new window the focus,
+// so this program gives it, as one would. With --wm a window manager runs
+// and gives the focus as it does on a desktop: this program then holds the
+// focus in a window of its own until the command starts, as the window the
+// user was typing in when the hotkey was pressed, and counts the keys that
+// land there instead of in the command (stray=N).
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
@@ -39,6 +46,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   std::string keys;
   bool send_keys = false;
+  bool window_manager = false;
   std::string stdin_path = "/dev/null";
   std::string stdout_path = "/dev/null";
   double timeout = 10;
@@ -53,6 +61,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     if (arg == "--") {
       ++i;
       break;
+    }
+    if (arg == "--wm") {
+      options.window_manager = true;
+      continue;
     }
     if (i + 1 >= argc) return std::nullopt;
     if (arg == "--keys") {
@@ -89,14 +101,56 @@ int IgnoreError(Display*, XErrorEvent* error) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Reads the events that have arrived, counting the key presses in own.
+void CountStray(Display* d, Window own, int* stray) {
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == KeyPress && e.xkey.window == own) ++*stray;
+  }
+}
+
+// Waits up to timeout for an event on own of the given type.
+bool WaitOnOwn(Display* d, Window own, int type, Clock::duration timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == type && e.xany.window == own) return true;
+    }
+    pollfd connection{ConnectionNumber(d), POLLIN, 0};
+    poll(&connection, 1, 5);
+  }
+  return false;
+}
+
+// Maps a window of this program's own and waits until the window manager
+// has framed it and it has the focus.
+Window FocusedWindowOfOwn(Display* d) {
+  const Window own =
+      XCreateSimpleWindow(d, DefaultRootWindow(d), 400, 100, 300, 200, 0, 0, 0xffffff);
+  XSelectInput(d, own, KeyPressMask | FocusChangeMask | StructureNotifyMask);
+  // A window manager that has only just started may pass over a map request
+  // that comes while it takes over the screen: asked again until it maps.
+  bool mapped = false;
+  for (int i = 0; i < 10 && !mapped; ++i) {
+    XMapWindow(d, own);
+    mapped = WaitOnOwn(d, own, MapNotify, std::chrono::seconds(1));
+  }
+  if (!mapped) return None;
+  XSetInputFocus(d, own, RevertToPointerRoot, CurrentTime);
+  return WaitOnOwn(d, own, FocusIn, std::chrono::seconds(10)) ? own : None;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: %s [--keys TEXT] [--stdin FILE] [--stdout FILE] [--timeout S] -- "
-                 "COMMAND ARGS...\n",
+                 "usage: %s [--keys TEXT] [--wm] [--stdin FILE] [--stdout FILE] [--timeout S] "
+                 "-- COMMAND ARGS...\n",
                  argv[0]);
     return 2;
   }
@@ -121,6 +175,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     keys = *codes;
+  }
+  Window own = None;
+  int stray = 0;
+  if (options->window_manager) {
+    own = FocusedWindowOfOwn(d);
+    if (own == None) {
+      std::fprintf(stderr, "map_timer: its own window did not map and take the focus\n");
+      return 1;
+    }
   }
   XSelectInput(d, root, SubstructureNotifyMask);
   XSync(d, False);
@@ -152,6 +215,7 @@ int main(int argc, char** argv) {
       XEvent e;
       XNextEvent(d, &e);
       if (e.type == MapNotify && e.xmap.event == root) mapped = e.xmap.window;
+      if (e.type == KeyPress && e.xkey.window == own) ++stray;
     }
     if (mapped != None) break;
     if (waitpid(child, &status, WNOHANG) == child) {
@@ -170,7 +234,7 @@ int main(int argc, char** argv) {
     std::printf("ready=%.6f\n", Seconds(ready - start));
     return 0;
   }
-  XSetInputFocus(d, mapped, RevertToPointerRoot, CurrentTime);
+  if (!options->window_manager) XSetInputFocus(d, mapped, RevertToPointerRoot, CurrentTime);
   for (const KeyCode key : keys) {
     XTestFakeKeyEvent(d, key, True, CurrentTime);
     XTestFakeKeyEvent(d, key, False, CurrentTime);
@@ -180,12 +244,21 @@ int main(int argc, char** argv) {
   }
   const Clock::time_point end = Clock::now();
   alarm(0);
+  if (own != None) {
+    XSync(d, False);  // the keys that reached this program's window are all queued now
+    CountStray(d, own, &stray);
+  }
   if (WIFSIGNALED(status)) {
-    std::fprintf(stderr, "map_timer: %s did not end by itself within %g s\n", options->command[0],
+    std::fprintf(stderr, "map_timer: %s did not end by itself within %g s", options->command[0],
                  options->timeout);
+    if (own != None)
+      std::fprintf(stderr, " (%d keys landed in the window that had the focus)", stray);
+    std::fprintf(stderr, "\n");
     return 1;
   }
-  std::printf("ready=%.6f end=%.6f status=%d\n", Seconds(ready - start), Seconds(end - start),
+  std::printf("ready=%.6f end=%.6f status=%d", Seconds(ready - start), Seconds(end - start),
               WEXITSTATUS(status));
+  if (own != None) std::printf(" stray=%d", stray);
+  std::printf("\n");
   return 0;
 }

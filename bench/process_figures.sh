@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # The figures of whole processes: ready, hotkey to launch, peak memory and
-# ready with a large command file. Each is the median of RUNS runs after
-# WARMUP runs, the launcher and its reference taking turns run by run (their
-# order swapped every run), under an Xvfb of their own without a window
-# manager.
-# Usage: bench/process_figures.sh BUILD_DIR [RUNS [WARMUP]]
+# ready with a large command file under an Xvfb of their own without a
+# window manager, then hotkey to launch and the runs that lost keys under
+# openbox on the same server. Each is the median of RUNS runs after WARMUP
+# runs, the launcher and its reference taking turns run by run (their order
+# swapped every run).
+# Usage: bench/process_figures.sh BUILD_DIR [RUNS [WARMUP [LAUNCHER]]]
+#   LAUNCHER: the launcher's executable, by default BUILD_DIR/tarvelo (another
+#   build's, to compare builds with the same timer)
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 runs=${2:-20}
 warmup=${3:-3}
+launcher=$(realpath "${4:-$build/tarvelo}")
 timer=$build/bench/map_timer
 work=$(mktemp -d)
 
-xvfb_pid=
+xvfb_pid= wm_pid=
 cleanup() {
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -52,13 +57,19 @@ export PATH=$work/bin:$PATH
 # command file gets a copy of the launcher.
 launcher_with() {  # FOLDER: command.ini on standard input
   mkdir -p "$work/$1"
-  cp "$build/tarvelo" "$work/$1/tarvelo"
+  cp "$launcher" "$work/$1/tarvelo"
   cat >"$work/$1/command.ini"
 }
 printf '[NEW]\nname=nt\npath=https://example.org/nt\n' | launcher_with small
 launcher_with empty </dev/null
 "$build/bench/make_command_file" 50 | launcher_with large
 printf 'nt\n' >"$work/one-line"
+# Under the window manager a lost key must change what is opened: "n" alone
+# completes to "na" (the earlier record), "t" names nothing; for dmenu each
+# of "n", "t" and nothing selects another line.
+printf '[NEW]\nname=na\npath=https://example.org/na\n[NEW]\nname=nt\npath=https://example.org/nt\n' |
+  launcher_with pair
+printf 'x\nn\nt\nnt\n' >"$work/four-lines"
 
 field() {  # NAME: the value of NAME= in map_timer's line on standard input
   sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p"
@@ -135,8 +146,79 @@ pair() {
     }'
 }
 
-pair "ready" 1.0 s tarvelo_ready dmenu_ready
+pair "ready" 0.75 s tarvelo_ready dmenu_ready
 pair "ready/rofi" - s tarvelo_ready rofi_ready
 pair "hotkey" 1.0 s tarvelo_hotkey dmenu_hotkey
 pair "memory" 1.1 KiB tarvelo_memory dmenu_memory
 pair "large file" 1.1 s tarvelo_large_ready tarvelo_empty_ready
+
+# Under openbox, which gives the new window the focus as a desktop does. The
+# timer holds the focus in a window of its own until the program starts and
+# types the keys the moment the program's window (openbox's frame, or dmenu's
+# own) maps. One run each: the end time, or "lost" when the keys did not all
+# reach the program (a wrong or no target, or keys in the timer's window).
+openbox --sm-disable </dev/null >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+  { cat "$work/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
+
+lost_unless() {  # WHO EXPECTED ACTUAL LINE: the end time when all went as expected
+  local stray
+  stray=$(field stray <<<"$4")
+  if [[ $3 == "$2" && $stray == 0 ]]; then field end <<<"$4"; else
+    echo "$1: got '$3', ${stray:-?} keys in the timer's window $(cat "$work/timer.err")" \
+      >>"$work/lost.log"
+    echo lost
+  fi
+}
+tarvelo_wm_hotkey() {
+  rm -f "$OPENED_LOG"
+  local line
+  line=$("$timer" --wm --timeout 3 --keys nt -- "$work/pair/tarvelo" 2>"$work/timer.err") || true
+  [[ -n $line ]] && expect_opened 2>/dev/null
+  lost_unless launcher https://example.org/nt "$(cat "$OPENED_LOG" 2>/dev/null)" "$line"
+}
+dmenu_wm_hotkey() {
+  : >"$work/selection"
+  local line
+  line=$("$timer" --wm --timeout 3 --keys nt --stdin "$work/four-lines" \
+    --stdout "$work/selection" -- dmenu 2>"$work/timer.err") || true
+  lost_unless dmenu nt "$(cat "$work/selection")" "$line"
+}
+
+# FIGURE GOAL SUBJECT REFERENCE: as pair, but a lost run is counted (over all
+# runs, warm-up included) instead of timed, and the medians are of the rest.
+pair_counting_lost() {
+  local figure=$1 goal=$2 subject=$3 reference=$4 run s r s_lost=0 r_lost=0
+  : >"$work/subject"
+  : >"$work/reference"
+  for ((run = 0; run < warmup + runs; run++)); do
+    if ((run % 2 == 0)); then s=$($subject) && r=$($reference); else r=$($reference) && s=$($subject); fi
+    [[ $s == lost ]] && ((++s_lost))
+    [[ $r == lost ]] && ((++r_lost))
+    if ((run >= warmup)); then
+      [[ $s == lost ]] || echo "$s" >>"$work/subject"
+      [[ $r == lost ]] || echo "$r" >>"$work/reference"
+    fi
+  done
+  local shown_s=- shown_r=- ratio=- verdict="NOT MET"
+  [[ -s $work/subject ]] && s=$(median <"$work/subject") && shown_s=$(shown "$s" s)
+  [[ -s $work/reference ]] && r=$(median <"$work/reference") && shown_r=$(shown "$r" s)
+  if [[ -s $work/subject && -s $work/reference ]]; then
+    ratio=$(awk -v a="$s" -v b="$r" 'BEGIN {printf "%5.2f", a / b}')
+    verdict=$(awk -v ratio="$ratio" -v goal="$goal" 'BEGIN {print ratio <= goal ? "met" : "NOT MET"}')
+  fi
+  printf "%-12s %-12s %-12s ratio %5s  goal <= %-4s %s  (medians of the %d and %d runs that lost no key)\n" \
+    "$figure" "$shown_s" "$shown_r" "$ratio" "$goal" "$verdict" \
+    "$(wc -l <"$work/subject")" "$(wc -l <"$work/reference")"
+  printf "%-12s %-12s %-12s goal 0      %s  (of %d runs, warm-up included)\n" "lost keys" \
+    "$s_lost runs" "$r_lost runs" "$( ((s_lost == 0)) && echo met || echo "NOT MET")" "$((warmup + runs))"
+  [[ -s $work/lost.log ]] && sort "$work/lost.log" | uniq -c >&2
+  return 0
+}
+
+pair_counting_lost "hotkey/wm" 0.8 tarvelo_wm_hotkey dmenu_wm_hotkey
