@@ -70,6 +70,13 @@ class TextField {
 class Toolkit {
  public:
   virtual ~Toolkit() = default;
+  // When another launcher's window is open on this desktop, brings it to the
+  // front with the keyboard focus in its field, what was typed there kept,
+  // and answers true: this start is then to end without a window of its own.
+  // False when there is none, or it is ending: this start goes on as usual. A
+  // launcher counts as ending from the time WaitEvent hands out a close
+  // request or a button's action until it is asked for the next event.
+  virtual bool HandOverToRunningLauncher() = 0;
   // Height of the primary display as a whole, taskbar area included.
   virtual int PrimaryDisplayHeight() = 0;
   // The fixed-size window with a title bar, window menu and close box only;

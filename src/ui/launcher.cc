@@ -15,6 +15,8 @@ Text ProgramFolder(const Text& exe_path) {
 }
 
 void RunLauncher(System& system, Toolkit& toolkit) {
+  // A second press of the hotkey brings back the window already open.
+  if (toolkit.HandOverToRunningLauncher()) system.EndProgram();
   const int h = toolkit.PrimaryDisplayHeight();
   toolkit.OpenWindow("Tarvelo", 10, h - 110, 280, 65);
   toolkit.CreatePanel(0, 0, 280, 65);

@@ -33,7 +33,12 @@ class FakeToolkit : public Toolkit {
   std::vector<std::string> log;
   std::deque<Scripted> events;
   FakeField field;
+  bool another_open = false;  // another launcher's window is open
 
+  bool HandOverToRunningLauncher() override {
+    log.push_back("hand over");
+    return another_open;
+  }
   int PrimaryDisplayHeight() override {
     log.push_back("height");
     return 768;
@@ -99,10 +104,20 @@ class LauncherTest : public ::testing::Test {
 TEST_F(LauncherTest, StartsUpInOrderAndReadsTheFileAfterTheWindowExists) {
   EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);
   EXPECT_EQ(toolkit_.log, (std::vector<std::string>{
-                              "height", "window Tarvelo 10,658 280x65", "panel 0,0 280x65",
+                              "hand over", "height", "window Tarvelo 10,658 280x65", "panel 0,0 280x65",
                               "field 10,10 255x20", "ok 0,0 0x0", "cancel 0,0 0x0", "focus",
                               "title One", "title Two", "wait"}));
   EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(LauncherTest, WithAnotherLauncherOpenItHandsOverAndEndsWithoutReadingTheFile) {
+  toolkit_.another_open = true;
+  EXPECT_THROW(RunLauncher(system_, toolkit_), ProgramEnded);
+  EXPECT_EQ(system_.ended, 1);
+  // No window, and no title line of the file taken.
+  EXPECT_EQ(toolkit_.log, std::vector<std::string>{"hand over"});
+  EXPECT_EQ(commands.size(), 0u);
+  EXPECT_TRUE(system_.opened.empty());
 }
 
 TEST_F(LauncherTest, EnterRunsTheFieldsWholeText) {

@@ -87,7 +87,7 @@ constexpr const char* kFltkAtoms[] = {"WM_DELETE_WINDOW",
 // with the atoms interned before FLTK is given the display: Xlib then answers
 // every later XInternAtom of them from its cache instead of waiting for the
 // server once for each.
-void OpenDisplay(std::span<const char* const> more_atoms) {
+void OpenDisplay(std::span<const char* const> more_atoms, std::string (*screen_atom)(int)) {
   if (fl_display != nullptr) return;
   std::setlocale(LC_CTYPE, "");
   XSetLocaleModifiers("");
@@ -101,6 +101,11 @@ void OpenDisplay(std::span<const char* const> more_atoms) {
   for (const char* name : more_atoms) {
     const auto same = [name](const char* n) { return std::string_view(n) == name; };
     if (std::none_of(names.begin(), names.end(), same)) names.push_back(const_cast<char*>(name));
+  }
+  std::string per_screen;
+  if (screen_atom != nullptr) {
+    per_screen = screen_atom(DefaultScreen(display));
+    names.push_back(per_screen.data());
   }
   std::vector<Atom> atoms(names.size());
   XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());

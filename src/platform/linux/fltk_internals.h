@@ -7,16 +7,18 @@
 #include <X11/Xlib.h>
 
 #include <span>
+#include <string>
 
 class Fl_Window;
 
 namespace tarvelo {
 
 // Opens the display for FLTK (fl_display) as fl_open_display() would, with
-// every atom FLTK interns and more_atoms interned in one round trip. Does
-// nothing once the display is open; FLTK reports a display that cannot be
-// opened and ends the program.
-void OpenDisplay(std::span<const char* const> more_atoms);
+// every atom FLTK interns, more_atoms and the name screen_atom gives for the
+// default screen interned in one round trip. Does nothing once the display is
+// open; FLTK reports a display that cannot be opened and ends the program.
+void OpenDisplay(std::span<const char* const> more_atoms,
+                 std::string (*screen_atom)(int screen) = nullptr);
 
 // Whether the shown window has not had its first expose yet: until then it
 // is not on the screen and takes no keys.

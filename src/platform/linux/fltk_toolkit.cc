@@ -20,6 +20,7 @@
 #include "platform/event_queue.h"
 #include "platform/linux/fltk_internals.h"
 #include "platform/linux/widget_utf8.h"
+#include "platform/linux/x11_launcher_claim.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,18 @@ using Clock = std::chrono::steady_clock;
 
 // How long FocusTextField waits for the window to be drawn and take keys.
 constexpr auto kShowWait = std::chrono::seconds(2);
+
+// Every atom the layer asks for, interned with the display's first request.
+void OpenLauncherDisplay() { OpenDisplay(WindowManagerAtoms(), LauncherClaimName); }
+
+// Events after which the program may end: the launcher gives up its claim
+// before it opens a target or ends, so that a start from then on is not
+// handed over to a window about to go.
+bool MayEnd(const Event& e) {
+  return e.kind == EventKind::kCloseRequest ||
+         (e.kind == EventKind::kAction &&
+          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
 
 // The window's close request (close box, Alt+F4, the window menu's Close)
 // arrives as FL_CLOSE; it is reported, and the window stays.
@@ -106,15 +119,20 @@ class FltkTextField final : public TextField {
 
 class FltkToolkit final : public Toolkit {
  public:
+  bool HandOverToRunningLauncher() override {
+    OpenLauncherDisplay();
+    return ActivateClaimHolder(fl_display, fl_screen);
+  }
+
   int PrimaryDisplayHeight() override {
-    OpenDisplay(WindowManagerAtoms());
+    OpenLauncherDisplay();
     int x = 0, y = 0, w = 0, h = 0;
     Fl::screen_xywh(x, y, w, h, 0);
     return h;
   }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
-    OpenDisplay(WindowManagerAtoms());
+    OpenLauncherDisplay();
     frame_ = {x, y, w, h};
     // Asked once: each look at the root window is a round trip to the server.
     wm_running_ = WindowManagerRunning(fl_display, fl_screen);
@@ -130,13 +148,18 @@ class FltkToolkit final : public Toolkit {
     // Still before the map request leaves Xlib's buffer, so that the window
     // manager sees these with the window's first appearance.
     SetWindowStyle(fl_display, fl_xid(window_.get()));
+    TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
+    claimed_ = true;
     XFlush(fl_display);
     frame_extents_atom_ = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
     // If the frame the window manager gives differs from what it said (or
     // it did not say in time), the window is fitted to it when it comes.
     Fl::add_system_handler(
         [](void* event, void* self) {
-          static_cast<FltkToolkit*>(self)->OnXEvent(*static_cast<XEvent*>(event));
+          const XEvent& e = *static_cast<XEvent*>(event);
+          // FLTK would take the claim's events for its own selections'.
+          if (HandleClaimEvent(fl_display, fl_screen, e)) return 1;
+          static_cast<FltkToolkit*>(self)->OnXEvent(e);
           return 0;
         },
         this);
@@ -206,8 +229,16 @@ class FltkToolkit final : public Toolkit {
   }
 
   Event WaitEvent() override {
+    // Taken back when the program went on after all (Enter on the empty field).
+    if (!claimed_) TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
+    claimed_ = true;
     while (queue_.Empty()) Fl::wait(1e20);
-    return queue_.Pop();
+    const Event e = queue_.Pop();
+    if (MayEnd(e)) {
+      GiveUpLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
+      claimed_ = false;
+    }
+    return e;
   }
 
  private:
@@ -231,6 +262,7 @@ class FltkToolkit final : public Toolkit {
   FrameExtents extents_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
+  bool claimed_ = false;  // the window holds the launcher's claim
   // Parents before their children: the children, destroyed first, leave
   // their parents before the parents go.
   std::unique_ptr<LauncherWindow> window_;

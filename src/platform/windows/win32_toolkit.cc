@@ -18,6 +18,17 @@ namespace {
 constexpr char kWindowClass[] = "TarveloWindow";
 constexpr char kPanelClass[] = "TarveloPanel";
 constexpr int kFieldId = 100;
+// Set on the window while the launcher is ending: a second start then looks
+// past it, since the window is about to go.
+constexpr char kEndingProperty[] = "TarveloEnding";
+
+// Events after which the program may end: the window is marked before the
+// launcher opens a target or ends.
+bool MayEnd(const Event& e) {
+  return e.kind == EventKind::kCloseRequest ||
+         (e.kind == EventKind::kAction &&
+          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
 
 class Field final : public TextField {
  public:
@@ -53,6 +64,19 @@ class Field final : public TextField {
 
 class Win32Toolkit final : public Toolkit {
  public:
+  bool HandOverToRunningLauncher() override {
+    for (HWND w = FindWindowExA(nullptr, nullptr, kWindowClass, nullptr); w != nullptr;
+         w = FindWindowExA(nullptr, w, kWindowClass, nullptr)) {
+      if (GetPropA(w, kEndingProperty) != nullptr) continue;
+      // This process has just got the user's key, so it may hand the
+      // foreground on; the window puts the focus in its field when activated.
+      SetForegroundWindow(w);
+      // A window destroyed or ending meanwhile did not get it in time.
+      if (IsWindow(w) && GetPropA(w, kEndingProperty) == nullptr) return true;
+    }
+    return false;
+  }
+
   int PrimaryDisplayHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
@@ -95,6 +119,15 @@ class Win32Toolkit final : public Toolkit {
   }
 
   Event WaitEvent() override {
+    // The program went on after all (Enter on the empty field).
+    RemovePropA(window_, kEndingProperty);
+    const Event e = NextEvent();
+    if (MayEnd(e)) SetPropA(window_, kEndingProperty, window_);
+    return e;
+  }
+
+ private:
+  Event NextEvent() {
     while (queue_.Empty()) {
       MSG msg;
       // Only WM_QUIT ends the queue: the session is asking the program to go.
@@ -108,7 +141,6 @@ class Win32Toolkit final : public Toolkit {
     return queue_.Pop();
   }
 
- private:
   static HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
   static HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
