@@ -263,6 +263,48 @@ def test_enter_on_the_empty_field_keeps_running():
     expect_opened(launcher, "https://wiki.example/start")
 
 
+def launcher_windows():
+    found = run(["xdotool", "search", "--onlyvisible", "--classname", "tarvelo.exe"]).stdout
+    return [int(w) for w in found.decode().split()]
+
+
+def start_second():
+    """A second start of the launcher, as a second press of the hotkey; its exit status."""
+    process = subprocess.Popen([WINE, WIN_EXE], cwd=APP, env=desktop.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    Launcher.started.append(process)
+    try:
+        return process.wait(20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the second launcher did not end") from None
+
+
+def test_a_second_start_hands_over_to_the_first():
+    # The focus stays on the first window here: Wine 8 does not pass a
+    # foreground change made on the Windows side on to the X window manager,
+    # so a window brought back from behind another X window would not get
+    # the X focus (the Linux suite covers that case).
+    launcher = Launcher()
+    launcher.type("ma")
+    check(start_second() == 0, "the second launcher did not end with status 0")
+    check(launcher_windows() == [launcher.window], f"windows {launcher_windows()}")
+    check(desktop.focused_window() == launcher.window, "the first lost the focus")
+    # "ma" was kept: completed to "map".
+    launcher.key("Return")
+    expect_opened(launcher, "http://map.example/")
+
+
+def test_a_start_after_the_first_has_ended_opens_its_own_window():
+    first = Launcher()
+    first.type("ma")
+    first.key("Escape")
+    expect_nothing_opened(first)
+    second = Launcher()
+    second.type("wi")
+    second.key("Return")
+    expect_opened(second, "https://wiki.example/start")
+
+
 def test_title_lines():
     command_ini = APP / "command.ini"
     command_ini.write_text("title=First\n" + COMMANDS + "title=Second title\n", encoding=ANSI)
