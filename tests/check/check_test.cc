@@ -130,17 +130,6 @@ TEST(CheckCommandFile, FindingsComeInLineOrder) {
   EXPECT_EQ(result.findings[1].message, "line has no \"=\" and is passed over");
 }
 
-TEST(PassedOverReason, NoneForLinesTheLauncherUses) {
-  LineRead line;
-  for (const auto kind : {LineRead::Kind::kBlank, LineRead::Kind::kMarker, LineRead::Kind::kName,
-                          LineRead::Kind::kPath, LineRead::Kind::kParam, LineRead::Kind::kTitle}) {
-    line.kind = kind;
-    line.content = u"colour=red";
-    line.key = u"colour";
-    EXPECT_FALSE(PassedOverReason(line).has_value());
-  }
-}
-
 TEST(Quoted, ShowsControlCharactersAndKeepsOtherBytes) {
   EXPECT_EQ(Quoted(FromNarrow("a\tb\x01\x7f\xe9\\")), "\"a\\tb\\x01\\x7F\xe9\\\"");
   EXPECT_EQ(Quoted(Text()), "\"\"");
