@@ -1,39 +1,40 @@
 #include "launch/substitute.h"
 
 #include <optional>
+#include <string_view>
+
+#include "launch/placeholder.h"
 
 namespace tarvelo {
 namespace {
 
-const Text kPlaceholder = u"$$";
-const Text kSpace = u" ";
+constexpr std::u16string_view kPlaceholder = u"$$";
 
-Text PlaceholderText(int64_t k) { return kPlaceholder + static_cast<int32_t>(k); }
+Text PlaceholderText(int64_t k) { return Text(kPlaceholder) + static_cast<int32_t>(k); }
 
 // The smallest k in [from, to] whose placeholder "$$<k>" occurs in path.
-// "$$" followed by the digits 1234 holds the placeholders 1, 12, 123 and 1234
-// (a placeholder matches the start of a longer number); digits after "$$0"
-// hold none, since a placeholder has no leading zero.
 std::optional<int64_t> NextPlaceholder(const Text& path, int64_t from, int64_t to) {
   std::optional<int64_t> best;
-  const int32_t n = path.Length();
-  for (int32_t i = Find(path, kPlaceholder, 0); i >= 0; i = Find(path, kPlaceholder, i + 1)) {
+  const std::u16string_view p = path.View();
+  for (auto run = FindPlaceholder(p, 0); run; run = FindPlaceholder(p, run->at + 1)) {
     int64_t value = 0;
-    for (int32_t d = i + 2; d < n && path[d] >= '0' && path[d] <= '9'; ++d) {
-      value = value * 10 + (path[d] - '0');
-      if (value == 0 || value > to) break;
+    for (const char16_t d : run->digits) {
+      value = value * 10 + (d - u'0');
+      if (value > to) break;
       if (value >= from && (!best || value < *best)) best = value;
     }
   }
   return best;
 }
 
-// Drops the next word and the one space after it from args.
-Text DropWord(const Text& args) {
-  int32_t p = Find(args, kSpace, 0);
-  if (p < 0) p = args.Length();
-  return Slice(args, p + 1, args.Length());
+// The length of the next word of args: up to its first space, or all of it.
+int32_t WordLength(const Text& args) {
+  const size_t p = args.View().find(u' ');
+  return p == std::u16string_view::npos ? args.Length() : static_cast<int32_t>(p);
 }
+
+// Drops the next word and the one space after it from args.
+Text DropWord(const Text& args) { return Slice(args, WordLength(args) + 1, args.Length()); }
 
 }  // namespace
 
@@ -49,9 +50,7 @@ Text Substitute(const Text& path_in, int32_t param, const Text& args_in) {
     for (; k < next && !args.Empty(); ++k) args = DropWord(args);
     if (next == last) break;
     k = next;
-    int32_t p = Find(args, kSpace, 0);
-    if (p < 0) p = args.Length();
-    const Text word = Slice(args, 0, p);
+    const Text word = Slice(args, 0, WordLength(args));
     args = Slice(args, word.Length() + 1, args.Length());
     path = Replace(path, PlaceholderText(k), word);
     ++k;

@@ -1,23 +1,20 @@
 #include "placeholders.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "launch/placeholder.h"
 
 namespace tarvelo::check {
 namespace {
 
-const Text kPlaceholder = u"$$";
-
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-// The digits after every "$$" that a placeholder could match, first digit not
-// 0, each distinct run once. Every position counts, so "$$$1" holds "1".
+// The digits of every placeholder run of path, each distinct run once, in
+// order of first appearance.
 std::vector<std::string> PlaceholderNumbers(const Text& path) {
   std::vector<std::string> numbers;
-  for (int32_t i = Find(path, kPlaceholder, 0); i >= 0; i = Find(path, kPlaceholder, i + 1)) {
-    int32_t end = i + 2;
-    while (end < path.Length() && IsDigit(path[end])) ++end;
-    if (end == i + 2 || path[i + 2] == '0') continue;
-    std::string digits = ToNarrow(Slice(path, i + 2, end));
+  const std::u16string_view p = path.View();
+  for (auto run = FindPlaceholder(p, 0); run; run = FindPlaceholder(p, run->at + 1)) {
+    std::string digits = ToNarrow(Text(run->digits));
     if (std::find(numbers.begin(), numbers.end(), digits) == numbers.end()) {
       numbers.push_back(std::move(digits));
     }
