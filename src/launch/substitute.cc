@@ -1,6 +1,7 @@
 #include "launch/substitute.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "launch/placeholder.h"
@@ -9,6 +10,9 @@ namespace tarvelo {
 namespace {
 
 constexpr std::u16string_view kPlaceholder = u"$$";
+constexpr std::u16string_view kHttp = u"http:";
+constexpr std::u16string_view kHttps = u"https:";
+constexpr std::u16string_view kEncoded = u" #%&+?";
 
 Text PlaceholderText(int64_t k) { return Text(kPlaceholder) + static_cast<int32_t>(k); }
 
@@ -38,8 +42,35 @@ Text DropWord(const Text& args) { return Slice(args, WordLength(args) + 1, args.
 
 }  // namespace
 
+bool TakesEncodedWords(const Text& path) {
+  const Text scheme = Lower(Slice(path, 0, static_cast<int32_t>(kHttps.size())));
+  return scheme.View().substr(0, kHttp.size()) == kHttp || scheme.View() == kHttps;
+}
+
+Text EncodeTypedWords(const Text& typed) {
+  const std::u16string_view in = typed.View();
+  if (in.find_first_of(kEncoded) == std::u16string_view::npos) return typed;
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  std::u16string out;
+  out.reserve(in.size() + 8);
+  for (const char16_t c : in) {
+    if (kEncoded.find(c) == std::u16string_view::npos) {
+      out += c;
+    } else {
+      out += u'%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return Text(out);
+}
+
 Text Substitute(const Text& path_in, int32_t param, const Text& args_in) {
   if (param <= 0) return path_in;
+  const bool encoded = TakesEncodedWords(path_in);
+  const auto typed = [encoded](const Text& words) {
+    return encoded ? EncodeTypedWords(words) : words;
+  };
   Text path = path_in;
   Text args = args_in;
   const int64_t last = param;
@@ -52,11 +83,11 @@ Text Substitute(const Text& path_in, int32_t param, const Text& args_in) {
     k = next;
     const Text word = Slice(args, 0, WordLength(args));
     args = Slice(args, word.Length() + 1, args.Length());
-    path = Replace(path, PlaceholderText(k), word);
+    path = Replace(path, PlaceholderText(k), typed(word));
     ++k;
   }
   // The last parameter takes the rest, spaces and all.
-  if (!args.Empty()) path = Replace(path, PlaceholderText(last), args);
+  if (!args.Empty()) path = Replace(path, PlaceholderText(last), typed(args));
   // Placeholders left without a word are removed.
   for (int64_t k = 1; k <= last;) {
     const auto next = NextPlaceholder(path, k, last);

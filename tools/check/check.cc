@@ -118,6 +118,9 @@ CheckResult CheckCommandFile(std::string_view bytes) {
     for (std::string& problem : PlaceholderProblems(r.path, r.param)) {
       result.findings.push_back({at.path, std::move(problem)});
     }
+    if (auto warning = UnencodedQueryWords(r.path, r.param)) {
+      result.findings.push_back({at.path, std::move(*warning)});
+    }
   }
 
   std::stable_sort(result.findings.begin(), result.findings.end(),

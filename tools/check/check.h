@@ -26,7 +26,8 @@ struct CheckResult {
 // Reads bytes with the launcher's own reader and reports: lines passed over
 // and why, values cut by a comment, records that pruning drops, names that an
 // earlier record always answers first or that begin with white space, paths
-// whose placeholders do not fit param, and a UTF-8 byte-order mark.
+// whose placeholders do not fit param, web addresses without a scheme whose
+// query takes typed words unencoded, and a UTF-8 byte-order mark.
 CheckResult CheckCommandFile(std::string_view bytes);
 
 }  // namespace tarvelo::check
