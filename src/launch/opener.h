@@ -22,6 +22,8 @@ std::optional<Text> MakeAbsolute(System& system, const Text& path);
 // What path names; none, without asking the system, when it holds "<" or ">".
 EntryKind PathKind(System& system, const Text& path);
 
+// Makes the one open request for the finished target t, in its narrow form,
+// telling the system which of the three forms OpenTarget chose.
 void ShellOpen(System& system, const Text& t, TargetForm form);
 
 }  // namespace tarvelo
