@@ -21,6 +21,11 @@ class Install(unittest.TestCase):
         commands = os.path.join(folder, "command.ini")
         with open(commands) as f:
             self.assertIn("[NEW]", f.read())
+        # The checker lies beside the launcher and reads the command file there.
+        check = subprocess.run([os.path.join(folder, "tarvelo-check")], cwd=folder,
+                               capture_output=True, text=True, timeout=60)
+        self.assertIn(check.returncode, (0, 1), check.stderr)
+        self.assertRegex(check.stdout.splitlines()[-1], r"^command\.ini: \d+ records? loaded, ")
         with open(commands, "w") as f:
             f.write("[NEW]\nname=mine\npath=.\n")
         subprocess.run(install, check=True, capture_output=True)
