@@ -1,7 +1,9 @@
 #include "launch/substitute.h"
 
+#include <climits>
+#include <memory>
+#include <new>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "launch/placeholder.h"
@@ -12,7 +14,21 @@ namespace {
 constexpr std::u16string_view kPlaceholder = u"$$";
 constexpr std::u16string_view kHttp = u"http:";
 constexpr std::u16string_view kHttps = u"https:";
-constexpr std::u16string_view kEncoded = u" #%&+?";
+
+// The six characters that would change what a web address means.
+bool Encoded(char16_t c) {
+  switch (c) {
+    case u' ':
+    case u'#':
+    case u'%':
+    case u'&':
+    case u'+':
+    case u'?':
+      return true;
+    default:
+      return false;
+  }
+}
 
 Text PlaceholderText(int64_t k) { return Text(kPlaceholder) + static_cast<int32_t>(k); }
 
@@ -49,20 +65,26 @@ bool TakesEncodedWords(const Text& path) {
 
 Text EncodeTypedWords(const Text& typed) {
   const std::u16string_view in = typed.View();
-  if (in.find_first_of(kEncoded) == std::u16string_view::npos) return typed;
+  size_t encoded = 0;
+  for (const char16_t c : in) encoded += Encoded(c);
+  if (encoded == 0) return typed;
+  // Counted first, so that the text is written once into storage of its size.
+  const int64_t n = int64_t{typed.Length()} + 2 * static_cast<int64_t>(encoded);
+  if (n > INT32_MAX) throw std::bad_alloc();  // longer than a text can be
+  auto out = std::make_shared_for_overwrite<char16_t[]>(static_cast<size_t>(n));
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  std::u16string out;
-  out.reserve(in.size() + 8);
+  char16_t* w = out.get();
   for (const char16_t c : in) {
-    if (kEncoded.find(c) == std::u16string_view::npos) {
-      out += c;
+    if (!Encoded(c)) {
+      *w++ = c;
     } else {
-      out += u'%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+      *w++ = u'%';
+      *w++ = kHex[c >> 4];
+      *w++ = kHex[c & 0xF];
     }
   }
-  return Text(out);
+  const char16_t* data = out.get();
+  return Text(std::move(out), data, static_cast<int32_t>(n));
 }
 
 Text Substitute(const Text& path_in, int32_t param, const Text& args_in) {

@@ -12,12 +12,12 @@ bool IsWebAddress(const Text& path) {
 // Six characters percent-encoded; "%" goes first, so that no "%" written
 // here is encoded again.
 Text Encoded(const Text& words) {
-  Text out = Replace(words, u"%", u"%25");
-  out = Replace(out, u" ", u"%20");
-  out = Replace(out, u"#", u"%23");
-  out = Replace(out, u"&", u"%26");
-  out = Replace(out, u"+", u"%2B");
-  return Replace(out, u"?", u"%3F");
+  static const Text kCodes[][2] = {{u"%", u"%25"}, {u" ", u"%20"}, {u"#", u"%23"},
+                                   {u"&", u"%26"}, {u"+", u"%2B"}, {u"?", u"%3F"}};
+  if (words.View().find_first_of(u"% #&+?") == std::u16string_view::npos) return words;
+  Text out = words;
+  for (const auto& [c, code] : kCodes) out = Replace(out, c, code);
+  return out;
 }
 
 }  // namespace
