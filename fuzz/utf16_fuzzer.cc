@@ -69,16 +69,15 @@ class NarrowOnlySystem final : public System {
 class Collect final : public ByteSink {
  public:
   void Expect(uint64_t size) override {
-    Check(!expected_, "the size is passed on once, before any bytes");
-    Check(got.empty(), "the size is passed on before any bytes");
-    expected_ = true;
-    size_ = size;
+    Check(!sized && got.empty(), "the size is passed on once, before any bytes");
+    sized = true;
+    expected = size;
   }
   void Append(std::string_view bytes) override { got.append(bytes); }
 
   std::string got;
-  bool expected_ = false;
-  uint64_t size_ = 0;
+  bool sized = false;
+  uint64_t expected = 0;
 };
 
 struct Decoded {
@@ -93,7 +92,7 @@ Decoded Decode(std::string_view file, const std::vector<std::string_view>& piece
   narrower.Expect(file.size());
   for (const std::string_view piece : pieces) narrower.Append(piece);
   const FileEncoding encoding = narrower.Finish();
-  Check(out.size_ == file.size(), "the file's size is passed on as given");
+  Check(out.sized && out.expected == file.size(), "the file's size is passed on as given");
   return {out.got, encoding};
 }
 
