@@ -65,6 +65,12 @@ path=.
 [NEW]
 name=école
 path=http://ecole.example/
+[NEW]
+name=nofile
+path=file:C:/nothing/x.txt
+[NEW]
+name=noassoc
+path=odd.zzq
 """
 # The launcher reads its command file in the ANSI code page.
 ANSI = "cp1252"
@@ -134,9 +140,14 @@ class Launcher:
 
     def __init__(self, cwd=APP):
         (RECORDER / "opened.txt").unlink(missing_ok=True)
-        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd, env=desktop.env,
+        # Standard error goes to a file, not a pipe, which a daemon that Wine
+        # starts could hold open; Wine's own diagnostics are off, so that
+        # what it holds is the launcher's.
+        self.errors_file = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd,
+                                        env=dict(desktop.env, WINEDEBUG="-all"),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=self.errors_file)
         Launcher.started.append(self.process)
         self.window = wait_for(self._find_window, 20, "the launcher's window")
         # Keys go where the X input focus is, which Wine moves itself a moment
@@ -163,6 +174,11 @@ class Launcher:
     def running(self):
         return self.process.poll() is None
 
+    def errors(self):
+        """What the launcher wrote to standard error, once it has ended."""
+        self.errors_file.seek(0)
+        return self.errors_file.read()
+
     def exit_status(self):
         try:
             self.process.wait(20)
@@ -183,6 +199,7 @@ def stop_launchers():
 
 def expect_opened(launcher, expected):
     check(launcher.exit_status() == 0, f"exit status {launcher.process.returncode}")
+    check(launcher.errors() == b"", f"stderr {launcher.errors()!r}")
     wait_for(recorded, 15, f"the shell to open {expected!r}")
     time.sleep(0.3)  # a second request would show now
     check(recorded() == [expected], f"opened {recorded()!r}, expected {expected!r}")
@@ -190,6 +207,7 @@ def expect_opened(launcher, expected):
 
 def expect_nothing_opened(launcher):
     check(launcher.exit_status() == 0, f"exit status {launcher.process.returncode}")
+    check(launcher.errors() == b"", f"stderr {launcher.errors()!r}")
     time.sleep(1)  # the handler would have been started before the launcher ended
     check(recorded() is None, f"opened {recorded()!r}")
 
@@ -241,6 +259,29 @@ RUNS = [
     ("Alt+F4", APP, "wiki", lambda l: l.key("alt+F4"), None),
     ("Close in the window menu", APP, "wiki", menu_close, None),
 ]
+
+
+# Targets the shell refuses, and the reason the launcher gives for each: it
+# ends with status 1 and that one line on standard error, and nothing opens.
+REFUSED = [
+    ("a file that is not there", "nofile", "file:C:/nothing/x.txt", "file not found"),
+    ("a file type with no program", "noassoc",
+     "file:" + windows_path(APP / "odd.zzq").replace("\\", "/"),
+     "no program is associated with it"),
+]
+
+
+def one_refused(name, typed, target, reason):
+    launcher = Launcher()
+    launcher.type(typed)
+    launcher.key("Return")
+    status = launcher.exit_status()
+    errors = launcher.errors()
+    check(status == 1, f"exit status {status}, stderr {errors!r}")
+    want = f"tarvelo: cannot open {target}: the shell refused it ({reason})\r\n".encode(ANSI)
+    check(errors == want, f"stderr {errors!r}, expected {want!r}")
+    time.sleep(1)  # the handler would have been started before the launcher ended
+    check(recorded() is None, f"opened {recorded()!r}")
 
 
 def one_run(name, cwd, typed, leave, expected):
@@ -379,6 +420,7 @@ def set_up():
     shutil.copy(BUILD / "tests" / "windows" / "record_open.exe", RECORDER)
     (APP / "command.ini").write_text(COMMANDS, encoding=ANSI)
     (APP / "doc.txt").write_text("a document\n")
+    (APP / "odd.zzq").write_text("a file of a type that nothing opens\n")
     # A command file where the launcher is started, naming another target.
     (ELSEWHERE / "command.ini").write_text("[NEW]\nname=doc\npath=http://wrong.example/\n")
     register_recorder()
@@ -398,6 +440,7 @@ def main():
     global desktop
     # Each row of RUNS is a case of its own.
     tests = [(row[0], lambda row=row: one_run(*row)) for row in RUNS]
+    tests += [(row[0], lambda row=row: one_refused(*row)) for row in REFUSED]
     tests += [(name, f) for name, f in globals().items() if name.startswith("test_")]
     passed = failed = 0
     try:
