@@ -232,7 +232,10 @@ def menu_close(launcher):
 RUNS = [
     ("completion and Enter", APP, "wi", lambda l: l.key("Return"), "https://wiki.example/start"),
     ("words after the name", APP, "google cats and dogs", lambda l: l.key("Return"),
-     "https://search.example/?q=cats and dogs"),
+     "https://search.example/?q=cats%20and%20dogs"),
+    # The typed words go into a web address encoded, "+", "&" and "#" too.
+    ("words in a web address are encoded", APP, "google c++ & C#", lambda l: l.key("Return"),
+     "https://search.example/?q=c%2B%2B%20%26%20C%23"),
     # "mai" shows "mail"; Backspace takes the suggestion and one typed letter,
     # and "ma" completes to the first command beginning with it.
     ("Backspace over a suggestion", APP, "mai", lambda l: l.key("BackSpace", "Return"),
