@@ -361,6 +361,31 @@ def test_title_lines():
         command_ini.write_text(COMMANDS, encoding=ANSI)
 
 
+def test_command_files_as_windows_editors_save_them():
+    # (how it was saved, its bytes' encoding, typed, opened). A byte-order
+    # mark would hide the first line, the title; UTF-16 letters arrive in the
+    # ANSI code page, so that a typed "é" finds "école".
+    cases = [("UTF-8 with a byte-order mark", "utf-8-sig", "wi", "https://wiki.example/start"),
+             ("UTF-16LE", "utf-16", "é", "http://ecole.example/"),
+             ("UTF-16BE", "utf-16-be", "é", "http://ecole.example/")]
+    command_ini = APP / "command.ini"
+    try:
+        for how, encoding, typed, expected in cases:
+            text = ("title=Saved as " + how + "\n" + COMMANDS).replace("\n", "\r\n")
+            data = text.encode(encoding)
+            if encoding == "utf-16-be":
+                data = b"\xfe\xff" + data
+            command_ini.write_bytes(data)
+            launcher = Launcher()
+            wait_for(lambda: launcher.title() == "Saved as " + how, 5, f"{how}: the title")
+            launcher.type(typed)
+            launcher.key("Return")
+            expect_opened(launcher, expected)
+            stop_launchers()
+    finally:
+        command_ini.write_text(COMMANDS, encoding=ANSI)
+
+
 def test_window_layer_in_a_real_window():
     result = run([WINE, str(BUILD / "tests" / "windows" / "windows_toolkit_tests.exe")])
     check(result.returncode == 0, "\n" + result.stdout.decode(errors="replace")[-3000:])
