@@ -11,13 +11,14 @@
 namespace tarvelo {
 namespace {
 
-const Text kMarker = u"[NEW]";
-const Text kComment = u"/*";
-const Text kEquals = u"=";
-const Text kName = u"name";
-const Text kPath = u"path";
-const Text kParam = u"param";
-const Text kTitle = u"title";
+constexpr std::u16string_view kMarker = u"[NEW]";
+constexpr std::u16string_view kComment = u"/*";
+constexpr std::u16string_view kEquals = u"=";
+constexpr std::u16string_view kName = u"name";
+constexpr std::u16string_view kPath = u"path";
+constexpr std::u16string_view kParam = u"param";
+constexpr std::u16string_view kTitle = u"title";
+constexpr std::u16string_view kKeys[] = {kName, kPath, kParam, kTitle};
 
 // The file as one text without its carriage returns, so that every line and
 // value is a slice of a single buffer. Dropping them first reads the same as
@@ -85,6 +86,31 @@ class Decoder final : public ByteSink {
   size_t mark_seen_ = 0;  // bytes of the mark matched; its size once decided
 };
 
+bool IsKey(std::u16string_view s) {
+  return std::find(std::begin(kKeys), std::end(kKeys), s) != std::end(kKeys);
+}
+
+bool IsKeyInSomeCase(const Text& s) { return IsKey(Lower(s).View()); }
+
+// Why a line that is neither blank nor a marker and sets nothing is passed
+// over: the first of the reasons that holds, most telling first. Only asked
+// for by an observer, so the launcher's own reading pays nothing for it.
+LineRead::Reason IgnoredReason(const LineRead& line) {
+  using Reason = LineRead::Reason;
+  const std::u16string_view content = line.content.View();
+  if (UpperEquals(content.substr(0, kMarker.size()), kMarker)) return Reason::kMarkerWithText;
+  if (content.find(kEquals) == std::u16string_view::npos) return Reason::kNoEquals;
+  const std::u16string_view key = line.key.View();
+  if (key.empty()) return Reason::kNoKey;
+  // The content is trimmed, so white space can only stand at the key's end.
+  const Text trimmed = Trim(line.key);
+  if (trimmed.Length() != line.key.Length() && IsKeyInSomeCase(trimmed)) {
+    return Reason::kSpaceBeforeEquals;
+  }
+  if (IsKey(key)) return Reason::kBeforeFirstMarker;  // only "title" works without a record
+  return IsKeyInSomeCase(line.key) ? Reason::kKeyInOtherCase : Reason::kUnknownKey;
+}
+
 // Reads the lines of the decoded file into records. Each line is scanned as
 // a view of the buffer; texts are made only of what is kept (and, for an
 // observer, of the line's parts), each sharing the buffer.
@@ -105,34 +131,35 @@ void ReadLines(const Text& all, Catalogue& into, const SetTitle& set_title,
     const std::u16string_view raw = text.substr(start, end - start);
     start = end + 1;
 
-    const size_t comment = raw.find(kComment.View());
+    const size_t comment = raw.find(kComment);
     const std::u16string_view content = TrimView(raw.substr(0, comment));
     std::u16string_view key, value;  // parts of content on a key line
     bool key_line = false;
 
     if (content.empty()) {
       line.kind = LineRead::Kind::kBlank;
-    } else if (UpperEquals(content, kMarker.View())) {
+    } else if (UpperEquals(content, kMarker)) {
       line.kind = LineRead::Kind::kMarker;
       current = &into.Create();
+      line.record = into.size() - 1;
     } else {
-      const size_t eq = content.find(kEquals.View());
+      const size_t eq = content.find(kEquals);
       key_line = eq != std::u16string_view::npos;
       if (key_line) {
         key = content.substr(0, eq);
         value = content.substr(eq + 1);
       }
       line.kind = LineRead::Kind::kIgnored;
-      if (key == kTitle.View()) {
+      if (key == kTitle) {
         line.kind = LineRead::Kind::kTitle;
         if (set_title) set_title(shared(value));
-      } else if (current != nullptr && key == kName.View()) {
+      } else if (current != nullptr && key == kName) {
         line.kind = LineRead::Kind::kName;
         current->name = shared(value);
-      } else if (current != nullptr && key == kPath.View()) {
+      } else if (current != nullptr && key == kPath) {
         line.kind = LineRead::Kind::kPath;
         current->path = shared(value);
-      } else if (current != nullptr && key == kParam.View()) {
+      } else if (current != nullptr && key == kParam) {
         line.kind = LineRead::Kind::kParam;
         current->param = ToInt(shared(value));
       }
@@ -143,7 +170,13 @@ void ReadLines(const Text& all, Catalogue& into, const SetTitle& set_title,
     line.content = shared(content);
     line.key = key_line ? shared(key) : Text();
     line.value = key_line ? shared(value) : Text();
-    line.record = current;
+    if (line.kind == LineRead::Kind::kIgnored) {
+      line.reason = IgnoredReason(line);
+    } else if (line.comment_cut && key_line) {
+      line.reason = LineRead::Reason::kValueCutByComment;
+    } else {
+      line.reason = LineRead::Reason::kNone;
+    }
     observe(line);
   }
 }

@@ -54,12 +54,14 @@ const ac* Catalogue::CompletionFor(const Text& text) const {
       [&text](const ac& r) { return r.name.Length() > text.Length() && BeginsWith(r.name, text); });
 }
 
-void Catalogue::Prune() {
+void Catalogue::Prune(std::vector<size_t>* kept_indices) {
+  if (kept_indices != nullptr) kept_indices->clear();
   size_t kept = 0;
   for (size_t i = 0; i < size(); ++i) {
     ac& r = At(i);
-    if (!Complete(r)) continue;
+    if (!HasNameAndPath(r)) continue;
     if (kept != i) At(kept) = std::move(r);
+    if (kept_indices != nullptr) kept_indices->push_back(i);
     ++kept;
   }
   while (size() > kept) {

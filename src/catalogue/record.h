@@ -38,7 +38,7 @@ struct ac {
 };
 
 // Whether Prune keeps r: it has a name and a path.
-inline bool Complete(const ac& r) { return !r.name.Empty() && !r.path.Empty(); }
+inline bool HasNameAndPath(const ac& r) { return !r.name.Empty() && !r.path.Empty(); }
 
 // Records in creation order; the catalogue owns them.
 //
@@ -54,8 +54,10 @@ class Catalogue {
   // The first record whose name is longer than text and begins with it.
   const ac* CompletionFor(const Text& text) const;
   // Drops every record without a name or without a path, keeping the order,
-  // and gathers the names that remain into one buffer of their own.
-  void Prune();
+  // and gathers the names that remain into one buffer of their own. When
+  // kept is given, it receives the index each remaining record had before,
+  // in order, so that a tool can carry what it knows of a record across.
+  void Prune(std::vector<size_t>* kept = nullptr);
 
   size_t size() const {
     return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlock + blocks_.back().size();

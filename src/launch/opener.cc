@@ -1,19 +1,20 @@
 #include "launch/opener.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvelo {
 namespace {
 
-const Text kHttp = u"http:";
-const Text kHttps = u"https:";
-const Text kFile = u"file:";
-const Text kAnchor = u"#";
-const Text kSlash = u"/";
-const Text kBackslash = u"\\";
-const Text kDot = u".";
-const Text kDotDot = u"..";
+constexpr std::u16string_view kHttp = u"http:";
+constexpr std::u16string_view kHttps = u"https:";
+constexpr std::u16string_view kFile = u"file:";
+constexpr std::u16string_view kAnchor = u"#";
+constexpr std::u16string_view kSlash = u"/";
+constexpr std::u16string_view kBackslash = u"\\";
+constexpr std::u16string_view kDot = u".";
+constexpr std::u16string_view kDotDot = u"..";
 
 // "\" turned into "/", and a drive letter followed by anything but "/" given
 // that drive's root: "C:" is "C:/", "C:dir" is "C:/dir".
@@ -43,12 +44,13 @@ struct Absolute {
   // Works through the "/"-separated segments of rest.
   void Walk(const Text& rest) {
     for (int32_t from = 0; from <= rest.Length() && !names_nothing;) {
-      int32_t to = Find(rest, kSlash, from);
-      if (to < 0) to = rest.Length();
+      const size_t slash = rest.View().find(kSlash, static_cast<size_t>(from));
+      const int32_t to =
+          slash == std::u16string_view::npos ? rest.Length() : static_cast<int32_t>(slash);
       const Text segment = Slice(rest, from, to);
       from = to + 1;
-      if (segment.Empty() || segment == kDot) continue;
-      if (segment == kDotDot) {
+      if (segment.Empty() || segment.View() == kDot) continue;
+      if (segment.View() == kDotDot) {
         if (!segments.empty()) {
           segments.pop_back();
         } else if (root.Length() == 3) {

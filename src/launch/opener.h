@@ -24,6 +24,9 @@ std::optional<Text> MakeAbsolute(System& system, const Text& path);
 // What path names; none, without asking the system, when it holds "<" or ">".
 EntryKind PathKind(System& system, const Text& path);
 
+// Makes the one open request for a finished target, in its narrow form:
+// location (with anchor apart, for a local path) in the form OpenTarget
+// chose. None when the request was handed over, else why it could not be made.
 std::optional<std::string> ShellOpen(System& system, TargetForm form, const Text& location,
                                      const Text& anchor = Text());
 

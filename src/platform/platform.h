@@ -158,6 +158,13 @@ constexpr int AtDpi(int length_at_96, int dpi) { return (length_at_96 * dpi + 48
 class Toolkit {
  public:
   virtual ~Toolkit() = default;
+  // When another launcher's window is open on this desktop, brings it to the
+  // front with the keyboard focus in its field, what was typed there kept,
+  // and answers true: this start is then to end without a window of its own.
+  // False when there is none, or it is ending: this start goes on as usual. A
+  // launcher counts as ending from the time WaitEvent hands out a close
+  // request or a button's action until it is asked for the next event.
+  virtual bool HandOverToRunningLauncher() = 0;
   // The primary monitor as a whole. The toolkit draws its text at the scale
   // it reports here.
   virtual Monitor PrimaryMonitor() = 0;

@@ -20,6 +20,8 @@ extern Text lastPrefix;
 void TextChanged(TextField& field);
 // Applies the first completion of text, if any, and sets lastPrefix.
 void Complete(TextField& field, const Text& text);
+// Selects the field's characters between anchor and caret, the caret at
+// caret; a completion puts the anchor after the caret, at the name's end.
 void SetSelection(TextField& field, int32_t anchor, int32_t caret);
 
 // The form in which a text goes to the window and the field: narrow, and cut

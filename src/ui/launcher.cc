@@ -15,6 +15,8 @@ Text ProgramFolder(const Text& exe_path) {
 }
 
 void RunLauncher(System& system, Toolkit& toolkit) {
+  // A second press of the hotkey brings back the window already open.
+  if (toolkit.HandOverToRunningLauncher()) system.EndProgram();
   // The layout is given for 96 dpi; the frame stands 10 from the monitor's
   // left edge and 110 above its bottom edge.
   const Monitor m = toolkit.PrimaryMonitor();

@@ -7,7 +7,8 @@
 namespace tarvelo {
 
 // Opens the window, reads "command.ini" and handles events until the program
-// ends; never returns.
+// ends; never returns. Ends at once, with neither, when the toolkit hands
+// the start over to a launcher already open.
 [[noreturn]] void RunLauncher(System& system, Toolkit& toolkit);
 
 // The folder that holds the executable at exe_path: "\" read as "/", cut at

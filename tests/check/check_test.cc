@@ -130,14 +130,39 @@ TEST(CheckCommandFile, FindingsComeInLineOrder) {
   EXPECT_EQ(result.findings[1].message, "line has no \"=\" and is passed over");
 }
 
-TEST(PassedOverReason, NoneForLinesTheLauncherUses) {
-  LineRead line;
-  for (const auto kind : {LineRead::Kind::kBlank, LineRead::Kind::kMarker, LineRead::Kind::kName,
-                          LineRead::Kind::kPath, LineRead::Kind::kParam, LineRead::Kind::kTitle}) {
-    line.kind = kind;
-    line.content = u"colour=red";
-    line.key = u"colour";
-    EXPECT_FALSE(PassedOverReason(line).has_value());
+TEST(UnencodedQueryWords, Table) {
+  const std::string warning =
+      "\"$$1\" stands after \"?\" in an address without a scheme; typed words are not encoded: "
+      "write https:// in front";
+  static const struct {
+    const char* name;
+    const char16_t* path;
+    int32_t param;
+    bool warned;
+  } cases[] = {
+      {"scheme-less search", u"www.google.com/search?q=$$1", 1, true},
+      {"bare host and query", u"g?q=$$1", 2, true},
+      {"https encodes", u"https://www.google.com/search?q=$$1", 1, false},
+      {"http in capitals encodes", u"HTTP:www.google.com/search?q=$$1", 1, false},
+      {"other scheme", u"mailto:me@example.com?subject=$$1", 1, false},
+      {"file scheme", u"file:/d/g.html?x=$$1", 1, false},
+      {"placeholder before the query", u"www.example.com/$$1?q=a", 1, false},
+      {"no query", u"www.example.com/$$1", 1, false},
+      {"drive letter", u"C:/find?$$1", 1, false},
+      {"absolute path", u"/srv/find?$$1", 1, false},
+      {"network path", u"\\\\host/find?$$1", 1, false},
+      {"relative path with a dot", u"./find?$$1", 1, false},
+      {"param zero substitutes nothing", u"www.google.com/search?q=$$1", 0, false},
+      {"placeholder above param", u"www.google.com/search?q=$$3", 2, false},
+      {"the first digit receives the word", u"www.google.com/search?q=$$12", 1, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::optional<std::string> got = UnencodedQueryWords(Text(row.path), row.param);
+    EXPECT_EQ(got.has_value(), row.warned);
+    if (got && ToNarrow(Text(row.path)).find("$$1") != std::string::npos) {
+      EXPECT_EQ(*got, warning);
+    }
   }
 }
 

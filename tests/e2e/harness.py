@@ -142,13 +142,32 @@ class Desktop(XDesktop):
 
     def start_launcher(self, cwd=None):
         """Starts the copied launcher (from cwd, else its own folder)."""
+        if self.launcher:
+            # One started before: stopped with the desktop, its stream closed.
+            self.processes.append(self.launcher)
+            self.launcher.stderr.close()
+        self.launcher = self._start_copy(cwd, stderr=subprocess.PIPE)
+        return self.launcher
+
+    def start_another_launcher(self):
+        """Starts the copied launcher once more, beside the one that may be
+        running (as a second press of the hotkey does); the desktop stops it
+        when it closes."""
+        process = self._start_copy(None, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def _start_copy(self, cwd, stderr):
         argv = [os.path.join(self.app, "tarvelo")]
         if self.session:
             argv = self.session.wrap(argv, cwd or self.root)
-        self.launcher = subprocess.Popen(
-            argv, cwd=cwd or self.root, env=self.env,
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
-        return self.launcher
+        return subprocess.Popen(argv, cwd=cwd or self.root, env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=stderr, start_new_session=True)
+
+    def launcher_windows(self):
+        """The ids of the launcher windows on the screen."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--class", "tarvelo"], check=False)
+        return [int(w) for w in out.split()]
 
     def wait_for_window(self, timeout=10):
         """The launcher's window id, once it is on the screen and has the focus."""

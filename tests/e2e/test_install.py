@@ -35,6 +35,11 @@ class Install(unittest.TestCase):
             self.assertIn("[NEW]", f.read())
         with open(os.path.join(folder, NOTE)) as f:
             self.assertIn("notes shopping list", f.read())
+        # The checker lies beside the launcher and reads the command file there.
+        check = subprocess.run([os.path.join(folder, "tarvelo-check")], cwd=folder,
+                               capture_output=True, text=True, timeout=60)
+        self.assertIn(check.returncode, (0, 1), check.stderr)
+        self.assertRegex(check.stdout.splitlines()[-1], r"^command\.ini: \d+ records? loaded, ")
         with open(commands, "w") as f:
             f.write("[NEW]\nname=mine\npath=.\n")
         # The user's own notes, without the sample note: none is added.

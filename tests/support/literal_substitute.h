@@ -1,6 +1,8 @@
 // The substitution loops of a command's Run written out plainly, one pass per
 // parameter number, as a reference that Substitute must agree with exactly.
-// It costs one Replace per number up to param, so callers keep param small.
+// Words typed into a web address are encoded as Substitute encodes them,
+// written out as one Replace per character. It costs one Replace per number
+// up to param, so callers keep param small.
 #pragma once
 
 #include <cstdint>

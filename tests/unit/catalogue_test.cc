@@ -82,10 +82,12 @@ TEST(CatalogueTest, PruneDropsIncompleteRecordsAndKeepsTheOrder) {
     added.name = Text(r.name);
     added.path = Text(r.path);
   }
-  c.Prune();
+  std::vector<size_t> kept_at = {99};  // what was there before is replaced
+  c.Prune(&kept_at);
   std::vector<std::u16string> kept;
   for (size_t i = 0; i < c.size(); ++i) kept.push_back(std::u16string(c[i].name.View()));
   EXPECT_EQ(kept, (std::vector<std::u16string>{u"a", u"c", u"d"}));
+  EXPECT_EQ(kept_at, (std::vector<size_t>{0, 4, 6}));
 
   Catalogue all_incomplete;
   all_incomplete.Create();
@@ -110,12 +112,15 @@ TEST(CatalogueTest, ManyRecordsKeepTheirPlaceThroughCreationAndPruning) {
   }
   for (int i = 0; i < kRecords; ++i) ASSERT_EQ(&c[i], created[i]) << i;
 
-  c.Prune();
+  std::vector<size_t> reported;
+  c.Prune(&reported);
   std::vector<int> kept;
   for (int i = 0; i < kRecords; ++i) {
     if (complete(i)) kept.push_back(i);
   }
   ASSERT_EQ(c.size(), kept.size());
+  EXPECT_TRUE(std::equal(reported.begin(), reported.end(), kept.begin(), kept.end()))
+      << "the indices Prune reports are those of the records kept";
   for (size_t k = 0; k < kept.size(); ++k) {
     const int i = kept[k];
     ASSERT_EQ(c[k].name, Text(u"cmd") + i) << k;

@@ -309,7 +309,7 @@ TEST(HostileParam, FromCommandFileToOpener) {
       {"param=2147483648", "http://h/$$1/$$2"},  // wraps to -2147483648
       {"param=-2147483648", "http://h/$$1/$$2"},
       {"param=$FFFFFFFF", "http://h/$$1/$$2"},
-      {"param=4294967297", "http://h/a b c/$$2"},  // wraps to 1
+      {"param=4294967297", "http://h/a%20b%20c/$$2"},  // wraps to 1
       {"param=%11111111111111111111111111111111", "http://h/$$1/$$2"},
   };
   for (const auto& row : cases) {

@@ -31,6 +31,12 @@ class FakeToolkit : public Toolkit {
   std::vector<std::string> log;
   std::deque<Scripted> events;
   FakeField field;
+  bool another_open = false;  // another launcher's window is open
+
+  bool HandOverToRunningLauncher() override {
+    log.push_back("hand over");
+    return another_open;
+  }
   Monitor monitor{0, 0, 1366, 768, 96};
 
   Monitor PrimaryMonitor() override {
@@ -42,12 +48,12 @@ class FakeToolkit : public Toolkit {
                   std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h));
   }
   void CreatePanel(int x, int y, int w, int h) override {
-    log.push_back("panel " + std::to_string(x) + "," + std::to_string(y) + " " +
-                  std::to_string(w) + "x" + std::to_string(h));
+    log.push_back("panel " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) +
+                  "x" + std::to_string(h));
   }
   TextField& CreateTextField(int x, int y, int w, int h) override {
-    log.push_back("field " + std::to_string(x) + "," + std::to_string(y) + " " +
-                  std::to_string(w) + "x" + std::to_string(h));
+    log.push_back("field " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) +
+                  "x" + std::to_string(h));
     return field;
   }
   void CreateButton(ButtonRole role, int x, int y, int w, int h) override {
@@ -88,10 +94,10 @@ class LauncherTest : public ::testing::Test {
 
 TEST_F(LauncherTest, StartsUpInOrderAndReadsTheFileAfterTheWindowExists) {
   EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);
-  EXPECT_EQ(toolkit_.log,
-            (std::vector<std::string>{"monitor", "window Tarvelo 10,658 280x65", "panel 0,0 280x65",
-                                      "field 10,10 255x20", "ok 0,0 0x0", "cancel 0,0 0x0", "focus",
-                                      "title One", "title Two", "wait"}));
+  EXPECT_EQ(toolkit_.log, (std::vector<std::string>{
+                              "hand over", "monitor", "window Tarvelo 10,658 280x65",
+                              "panel 0,0 280x65", "field 10,10 255x20", "ok 0,0 0x0",
+                              "cancel 0,0 0x0", "focus", "title One", "title Two", "wait"}));
   EXPECT_EQ(commands.size(), 1u);
 }
 
@@ -122,11 +128,21 @@ TEST_F(LauncherTest, WindowStandsOnThePrimaryMonitorAtItsScale) {
     FakeToolkit toolkit;
     toolkit.monitor = c.monitor;
     EXPECT_THROW(RunLauncher(system, toolkit), StillWaiting);
-    ASSERT_GE(toolkit.log.size(), 4u);
-    EXPECT_EQ(toolkit.log[1], std::string("window Tarvelo ") + c.window);
-    EXPECT_EQ(toolkit.log[2], std::string("panel ") + c.panel);
-    EXPECT_EQ(toolkit.log[3], std::string("field ") + c.field);
+    ASSERT_GE(toolkit.log.size(), 5u);
+    EXPECT_EQ(toolkit.log[2], std::string("window Tarvelo ") + c.window);
+    EXPECT_EQ(toolkit.log[3], std::string("panel ") + c.panel);
+    EXPECT_EQ(toolkit.log[4], std::string("field ") + c.field);
   }
+}
+
+TEST_F(LauncherTest, WithAnotherLauncherOpenItHandsOverAndEndsWithoutReadingTheFile) {
+  toolkit_.another_open = true;
+  EXPECT_THROW(RunLauncher(system_, toolkit_), ProgramEnded);
+  EXPECT_EQ(system_.ended, 1);
+  // No window, and no title line of the file taken.
+  EXPECT_EQ(toolkit_.log, std::vector<std::string>{"hand over"});
+  EXPECT_EQ(commands.size(), 0u);
+  EXPECT_TRUE(system_.opened.empty());
 }
 
 TEST_F(LauncherTest, EnterRunsTheFieldsWholeText) {
@@ -179,8 +195,8 @@ TEST_F(LauncherTest, WaysToEndWithoutOpening) {
 // Whatever stands in the way of reading the file, the launcher starts with no
 // commands and no title, and Escape ends it as always.
 TEST_F(LauncherTest, UnreadableCommandFileStartsEmpty) {
-  static const FileFound cases[] = {FileFound::kMissing, FileFound::kCannotOpen,
-                                    FileFound::kFolder, FileFound::kNotRegular};
+  static const FileFound cases[] = {FileFound::kMissing, FileFound::kCannotOpen, FileFound::kFolder,
+                                    FileFound::kNotRegular};
   for (const FileFound found : cases) {
     SCOPED_TRACE(static_cast<int>(found));
     FakeSystem system;
@@ -208,9 +224,9 @@ TEST(ProgramFolderTest, Cases) {
   static const struct {
     std::u16string_view exe, want;
   } cases[] = {
-      {u"C:\\Tools\\tarvelo.exe", u"C:/Tools"}, {u"C:\\tarvelo.exe", u"C:/"},
+      {u"C:\\Tools\\tarvelo.exe", u"C:/Tools"},       {u"C:\\tarvelo.exe", u"C:/"},
       {u"/usr/local/bin/tarvelo", u"/usr/local/bin"}, {u"/tarvelo", u"/"},
-      {u"\\\\srv\\share\\t.exe", u"//srv/share"}, {u"tarvelo", u""},
+      {u"\\\\srv\\share\\t.exe", u"//srv/share"},     {u"tarvelo", u""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToNarrow(Text(c.exe)));

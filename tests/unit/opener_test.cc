@@ -46,6 +46,8 @@ TEST(OpenerTest, Forms) {
       {"anchor kept, tested without", u"C:\\docs\\guide.html#setup",
        "file:C:/docs/guide.html#setup", TargetForm::kLocalPath},
       {"first # starts the anchor", u"C:/docs#1/x", "http:C:/docs#1/x", TargetForm::kWebAddress},
+      {"of two #, the first starts the anchor", u"C:/docs/guide.html#a#b",
+       "file:C:/docs/guide.html#a#b", TargetForm::kLocalPath},
       {"empty target is the working directory", u"", "file:/home/u/launcher",
        TargetForm::kLocalPath},
       {"dot is the working directory", u".", "file:/home/u/launcher", TargetForm::kLocalPath},
@@ -166,6 +168,8 @@ TEST(OpenerTest, MakeAbsolute) {
       {"C:/a", u"d:x/../y", u"d:/y"},
       {"C:/a", u"//srv/share/../x", u"//srv/x"},
       {"C:/a", u"\\\\srv", u"//srv"},
+      {"C:/a", u"//srv/../..", u"//"},  // ".." above "//" stays there
+      {"/home/u", u"//../x", u"//x"},
       {"C:/a", u"./", u"C:/a"},
       {"/w", u"a:b", u"a:/b"},
   };

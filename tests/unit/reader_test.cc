@@ -127,17 +127,86 @@ TEST(ReaderTest, TitleLines) {
 TEST(ReaderTest, ObserverSeesEveryLine) {
   Catalogue c;
   std::vector<LineRead> lines;
-  ReadCommands("x\n[NEW] /* c\nname=a\r\n\n", c, nullptr,
+  ReadCommands("x\n[NEW] /* c\nname=a\r\n\n[NEW]\npath=b\n", c, nullptr,
                [&](const LineRead& line) { lines.push_back(line); });
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].kind, LineRead::Kind::kIgnored);
-  EXPECT_EQ(lines[0].record, nullptr);
+  EXPECT_EQ(lines[0].record, std::nullopt);
   EXPECT_EQ(lines[1].kind, LineRead::Kind::kMarker);
   EXPECT_TRUE(lines[1].comment_cut);
   EXPECT_EQ(lines[2].kind, LineRead::Kind::kName);
   EXPECT_EQ(lines[2].number, 3);
-  EXPECT_EQ(lines[2].record, &c[0]);
+  EXPECT_EQ(lines[2].record, 0u);
   EXPECT_EQ(lines[3].kind, LineRead::Kind::kBlank);
+  EXPECT_EQ(lines[3].record, 0u) << "a blank line keeps the current record";
+  EXPECT_EQ(lines[4].record, 1u);
+  EXPECT_EQ(lines[5].record, 1u);
+}
+
+// What the observer hears of the last line of each file: what the reader did
+// with it, why, and the parts it cut the line into.
+TEST(ReaderTest, ObserverSaysWhatEachLineDidAndWhy) {
+  using Kind = LineRead::Kind;
+  using Reason = LineRead::Reason;
+  static const struct {
+    const char* what;
+    std::string_view bytes;
+    Kind kind;
+    Reason reason;
+    const char *raw, *content, *key, *value;
+  } cases[] = {
+      {"key line used", "[NEW]\npath=x=y", Kind::kPath, Reason::kNone, "path=x=y", "path=x=y",
+       "path", "x=y"},
+      {"empty value used", "[NEW]\nname=", Kind::kName, Reason::kNone, "name=", "name=", "name",
+       ""},
+      {"raw keeps the white space, content and value lose it", "[NEW]\n \ttitle= T \t\r",
+       Kind::kTitle, Reason::kNone, " \ttitle= T \t", "title= T", "title", " T"},
+      {"value cut by a comment", "[NEW]\n  name=a /* c \r", Kind::kName, Reason::kValueCutByComment,
+       "  name=a /* c ", "name=a", "name", "a"},
+      {"param cut by a comment", "[NEW]\nparam=2/*x", Kind::kParam, Reason::kValueCutByComment,
+       "param=2/*x", "param=2", "param", "2"},
+      {"comment only is blank", "[NEW]\n /* c", Kind::kBlank, Reason::kNone, " /* c", "", "", ""},
+      {"marker with a comment", "[new] /* c", Kind::kMarker, Reason::kNone, "[new] /* c", "[new]",
+       "", ""},
+      {"marker with text after it", "[NEW] x", Kind::kIgnored, Reason::kMarkerWithText, "[NEW] x",
+       "[NEW] x", "", ""},
+      {"marker glued to a key line", "[NEW]\n[new]x=1", Kind::kIgnored, Reason::kMarkerWithText,
+       "[new]x=1", "[new]x=1", "[new]x", "1"},
+      {"no equals sign", "[NEW]\njust words", Kind::kIgnored, Reason::kNoEquals, "just words",
+       "just words", "", ""},
+      {"nothing before the equals sign", "[NEW]\n=v", Kind::kIgnored, Reason::kNoKey, "=v", "=v",
+       "", "v"},
+      {"space before the equals sign", "[NEW]\nname =a", Kind::kIgnored, Reason::kSpaceBeforeEquals,
+       "name =a", "name =a", "name ", "a"},
+      {"tab before the equals sign of a key in capitals", "[NEW]\nNAME\t=a", Kind::kIgnored,
+       Reason::kSpaceBeforeEquals, "NAME\t=a", "NAME\t=a", "NAME\t", "a"},
+      {"key in another letter case", "[NEW]\nName=a", Kind::kIgnored, Reason::kKeyInOtherCase,
+       "Name=a", "Name=a", "Name", "a"},
+      {"title in another letter case needs no record", "Title=a", Kind::kIgnored,
+       Reason::kKeyInOtherCase, "Title=a", "Title=a", "Title", "a"},
+      {"key before the first marker", "param=3", Kind::kIgnored, Reason::kBeforeFirstMarker,
+       "param=3", "param=3", "param", "3"},
+      {"unknown key", "[NEW]\ncolour=red", Kind::kIgnored, Reason::kUnknownKey, "colour=red",
+       "colour=red", "colour", "red"},
+      {"space inside a key", "[NEW]\nnam e=a", Kind::kIgnored, Reason::kUnknownKey, "nam e=a",
+       "nam e=a", "nam e", "a"},
+      {"a line passed over says why, not that it was cut", "[NEW]\ncolour=red /* x", Kind::kIgnored,
+       Reason::kUnknownKey, "colour=red /* x", "colour=red", "colour", "red"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    Catalogue c;
+    std::vector<LineRead> lines;
+    ReadCommands(row.bytes, c, nullptr, [&](const LineRead& line) { lines.push_back(line); });
+    ASSERT_FALSE(lines.empty());
+    const LineRead& last = lines.back();
+    EXPECT_EQ(last.kind, row.kind);
+    EXPECT_EQ(last.reason, row.reason);
+    EXPECT_EQ(Narrow(last.raw), row.raw);
+    EXPECT_EQ(Narrow(last.content), row.content);
+    EXPECT_EQ(Narrow(last.key), row.key);
+    EXPECT_EQ(Narrow(last.value), row.value);
+  }
 }
 
 // Little or big endian UTF-16 bytes of text, after the mark.

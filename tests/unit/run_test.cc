@@ -52,7 +52,16 @@ TEST_F(RunTest, WorkedExamples) {
       {u"d", u"D:/$$1/$$2", 0, u"d music jazz", "http:D:/$$1/$$2"},
       {u"n", u"C:/notes/index.txt", 1, u"n anything at all", "http:C:/notes/index.txt"},
       {u"g", u"https://www.google.com/search?q=$$1", 1, u"g cats and dogs",
-       "https://www.google.com/search?q=cats and dogs"},
+       "https://www.google.com/search?q=cats%20and%20dogs"},
+      // Typed words in web addresses.
+      {u"g", u"https://www.google.com/search?q=$$1", 1, u"g c++ & AT&T #1 50%?",
+       "https://www.google.com/search?q=c%2B%2B%20%26%20AT%26T%20%231%2050%25%3F"},
+      {u"w", u"https://en.wikipedia.org/wiki/$$1", 1, u"w C#",
+       "https://en.wikipedia.org/wiki/C%23"},
+      {u"w", u"https://en.wikipedia.org/wiki/$$1", 1, u"w AC/DC",
+       "https://en.wikipedia.org/wiki/AC/DC"},
+      {u"d", u"https://x.example/$$1?q=$$2", 2, u"d a b c", "https://x.example/a?q=b%20c"},
+      {u"s", u"www.google.com/search?q=$$1", 1, u"s a&b", "http:www.google.com/search?q=a&b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);

@@ -1,6 +1,6 @@
 // Substitute skips the passes that cannot change the path; the literal loops
 // make every pass. On any path, argument text and count they must agree
-// character for character.
+// character for character, typed words encoded for web addresses included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,6 +33,9 @@ TEST(SubstituteDifferential, TrickyPaths) {
       {"dollars without digits", "$$ $$$ $ $$$$", 4, "$$1 $$2 $$3 $$4"},
       {"empty words from double spaces", "$$1/$$2/$$3/$$4", 4, "  a  b"},
       {"count far above the placeholders", "$$1$$7$$3000", 3001, "x y"},
+      {"encoded words hold placeholders", "https://h/$$1?$$2", 3, "$$2# $$3& c+d"},
+      {"an encoded word ends where a placeholder's digits follow", "HTTP:$$$1", 2, "$ 2%"},
+      {"a word turns the path into a web address too late", "$$1:$$2", 2, "https a b"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -48,7 +51,10 @@ TEST(SubstituteDifferential, TrickyPaths) {
 TEST(SubstituteDifferential, GeneratedCases) {
   static const std::string_view kPathPieces[] = {"$$", "$$1", "$$2", "$$10", "$$12", "$",
                                                  "1",  "2",   "0",   "9",    "x",    "/"};
-  static const std::string_view kArgPieces[] = {"$$1", "$$2", "$", "1", "a", " ", "  ", "$$"};
+  // A path may begin with a scheme whose words are encoded.
+  static const std::string_view kSchemes[] = {"", "", "https:", "HTTP:", "file:", "http"};
+  static const std::string_view kArgPieces[] = {"$$1", "$$2", "$", "1", "a", " ", "  ",
+                                                "$$",  "#",   "%", "&", "+", "?", "%2"};
   std::mt19937 random(7);
   const auto build = [&](const auto& pieces, size_t most) {
     std::string out;
@@ -56,10 +62,11 @@ TEST(SubstituteDifferential, GeneratedCases) {
     return out;
   };
   for (int i = 0; i < 20000; ++i) {
-    const std::string path = build(kPathPieces, 12);
+    const std::string path =
+        std::string(kSchemes[random() % std::size(kSchemes)]) + build(kPathPieces, 12);
     const std::string args = build(kArgPieces, 10);
     const int32_t param = i % 200 == 0 ? static_cast<int32_t>(random() % 3000)
-                                      : static_cast<int32_t>(random() % 17) - 1;
+                                       : static_cast<int32_t>(random() % 17) - 1;
     const Text fast = Substitute(FromNarrow(path), param, FromNarrow(args));
     const Text literal = testing::LiteralSubstitute(FromNarrow(path), param, FromNarrow(args));
     if (!(fast == literal)) {

@@ -102,6 +102,23 @@ TEST(TextTest, UpperAndLowerChangeOnlyAsciiLetters) {
   EXPECT_EQ(S(Lower(Text(u"FILE:Ä@[`"))), u"file:Ä@[`");
 }
 
+// The letters at both ends of each range, and the characters just outside.
+TEST(TextTest, UpperAndLowerAtTheEdgesOfTheLetters) {
+  static const struct {
+    char16_t c, upper, lower;
+  } cases[] = {
+      {u'@', u'@', u'@'}, {u'A', u'A', u'a'}, {u'Z', u'Z', u'z'}, {u'[', u'[', u'['},
+      {u'`', u'`', u'`'}, {u'a', u'A', u'a'}, {u'z', u'Z', u'z'}, {u'{', u'{', u'{'},
+  };
+  for (const auto& row : cases) {
+    const std::u16string c(1, row.c);
+    SCOPED_TRACE(ToNarrow(Text(c)));
+    EXPECT_EQ(S(Upper(Text(c))), std::u16string(1, row.upper));
+    EXPECT_EQ(S(Lower(Text(c))), std::u16string(1, row.lower));
+    EXPECT_TRUE(UpperEquals(c, std::u16string(1, row.upper)));
+  }
+}
+
 TEST(TextTest, UpperEqualsComparesWithoutMakingTheText) {
   EXPECT_TRUE(UpperEquals(u"[new]", u"[NEW]"));
   EXPECT_TRUE(UpperEquals(u"[NeW]", u"[NEW]"));

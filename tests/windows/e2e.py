@@ -65,6 +65,12 @@ path=.
 [NEW]
 name=école
 path=http://ecole.example/
+[NEW]
+name=nofile
+path=file:C:/nothing/x.txt
+[NEW]
+name=noassoc
+path=odd.zzq
 """
 # The launcher reads its command file in the ANSI code page.
 ANSI = "cp1252"
@@ -134,9 +140,14 @@ class Launcher:
 
     def __init__(self, cwd=APP):
         (RECORDER / "opened.txt").unlink(missing_ok=True)
-        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd, env=desktop.env,
+        # Standard error goes to a file, not a pipe, which a daemon that Wine
+        # starts could hold open; Wine's own diagnostics are off, so that
+        # what it holds is the launcher's.
+        self.errors_file = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd,
+                                        env=dict(desktop.env, WINEDEBUG="-all"),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=self.errors_file)
         Launcher.started.append(self.process)
         self.window = wait_for(self._find_window, 20, "the launcher's window")
         # Keys go where the X input focus is, which Wine moves itself a moment
@@ -163,6 +174,11 @@ class Launcher:
     def running(self):
         return self.process.poll() is None
 
+    def errors(self):
+        """What the launcher wrote to standard error, once it has ended."""
+        self.errors_file.seek(0)
+        return self.errors_file.read()
+
     def exit_status(self):
         try:
             self.process.wait(20)
@@ -183,6 +199,7 @@ def stop_launchers():
 
 def expect_opened(launcher, expected):
     check(launcher.exit_status() == 0, f"exit status {launcher.process.returncode}")
+    check(launcher.errors() == b"", f"stderr {launcher.errors()!r}")
     wait_for(recorded, 15, f"the shell to open {expected!r}")
     time.sleep(0.3)  # a second request would show now
     check(recorded() == [expected], f"opened {recorded()!r}, expected {expected!r}")
@@ -190,6 +207,7 @@ def expect_opened(launcher, expected):
 
 def expect_nothing_opened(launcher):
     check(launcher.exit_status() == 0, f"exit status {launcher.process.returncode}")
+    check(launcher.errors() == b"", f"stderr {launcher.errors()!r}")
     time.sleep(1)  # the handler would have been started before the launcher ended
     check(recorded() is None, f"opened {recorded()!r}")
 
@@ -214,7 +232,10 @@ def menu_close(launcher):
 RUNS = [
     ("completion and Enter", APP, "wi", lambda l: l.key("Return"), "https://wiki.example/start"),
     ("words after the name", APP, "google cats and dogs", lambda l: l.key("Return"),
-     "https://search.example/?q=cats and dogs"),
+     "https://search.example/?q=cats%20and%20dogs"),
+    # The typed words go into a web address encoded, "+", "&" and "#" too.
+    ("words in a web address are encoded", APP, "google c++ & C#", lambda l: l.key("Return"),
+     "https://search.example/?q=c%2B%2B%20%26%20C%23"),
     # "mai" shows "mail"; Backspace takes the suggestion and one typed letter,
     # and "ma" completes to the first command beginning with it.
     ("Backspace over a suggestion", APP, "mai", lambda l: l.key("BackSpace", "Return"),
@@ -243,6 +264,29 @@ RUNS = [
 ]
 
 
+# Targets the shell refuses, and the reason the launcher gives for each: it
+# ends with status 1 and that one line on standard error, and nothing opens.
+REFUSED = [
+    ("a file that is not there", "nofile", "file:C:/nothing/x.txt", "file not found"),
+    ("a file type with no program", "noassoc",
+     "file:" + windows_path(APP / "odd.zzq").replace("\\", "/"),
+     "no program is associated with it"),
+]
+
+
+def one_refused(name, typed, target, reason):
+    launcher = Launcher()
+    launcher.type(typed)
+    launcher.key("Return")
+    status = launcher.exit_status()
+    errors = launcher.errors()
+    check(status == 1, f"exit status {status}, stderr {errors!r}")
+    want = f"tarvelo: cannot open {target}: the shell refused it ({reason})\r\n".encode(ANSI)
+    check(errors == want, f"stderr {errors!r}, expected {want!r}")
+    time.sleep(1)  # the handler would have been started before the launcher ended
+    check(recorded() is None, f"opened {recorded()!r}")
+
+
 def one_run(name, cwd, typed, leave, expected):
     launcher = Launcher(cwd)
     launcher.type(typed)
@@ -263,6 +307,48 @@ def test_enter_on_the_empty_field_keeps_running():
     expect_opened(launcher, "https://wiki.example/start")
 
 
+def launcher_windows():
+    found = run(["xdotool", "search", "--onlyvisible", "--classname", "tarvelo.exe"]).stdout
+    return [int(w) for w in found.decode().split()]
+
+
+def start_second():
+    """A second start of the launcher, as a second press of the hotkey; its exit status."""
+    process = subprocess.Popen([WINE, WIN_EXE], cwd=APP, env=desktop.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    Launcher.started.append(process)
+    try:
+        return process.wait(20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the second launcher did not end") from None
+
+
+def test_a_second_start_hands_over_to_the_first():
+    # The focus stays on the first window here: Wine 8 does not pass a
+    # foreground change made on the Windows side on to the X window manager,
+    # so a window brought back from behind another X window would not get
+    # the X focus (the Linux suite covers that case).
+    launcher = Launcher()
+    launcher.type("ma")
+    check(start_second() == 0, "the second launcher did not end with status 0")
+    check(launcher_windows() == [launcher.window], f"windows {launcher_windows()}")
+    check(desktop.focused_window() == launcher.window, "the first lost the focus")
+    # "ma" was kept: completed to "map".
+    launcher.key("Return")
+    expect_opened(launcher, "http://map.example/")
+
+
+def test_a_start_after_the_first_has_ended_opens_its_own_window():
+    first = Launcher()
+    first.type("ma")
+    first.key("Escape")
+    expect_nothing_opened(first)
+    second = Launcher()
+    second.type("wi")
+    second.key("Return")
+    expect_opened(second, "https://wiki.example/start")
+
+
 def test_title_lines():
     command_ini = APP / "command.ini"
     command_ini.write_text("title=First\n" + COMMANDS + "title=Second title\n", encoding=ANSI)
@@ -271,6 +357,31 @@ def test_title_lines():
         wait_for(lambda: launcher.title() == "Second title", 5, "the last title")
         launcher.key("Escape")
         expect_nothing_opened(launcher)
+    finally:
+        command_ini.write_text(COMMANDS, encoding=ANSI)
+
+
+def test_command_files_as_windows_editors_save_them():
+    # (how it was saved, its bytes' encoding, typed, opened). A byte-order
+    # mark would hide the first line, the title; UTF-16 letters arrive in the
+    # ANSI code page, so that a typed "é" finds "école".
+    cases = [("UTF-8 with a byte-order mark", "utf-8-sig", "wi", "https://wiki.example/start"),
+             ("UTF-16LE", "utf-16", "é", "http://ecole.example/"),
+             ("UTF-16BE", "utf-16-be", "é", "http://ecole.example/")]
+    command_ini = APP / "command.ini"
+    try:
+        for how, encoding, typed, expected in cases:
+            text = ("title=Saved as " + how + "\n" + COMMANDS).replace("\n", "\r\n")
+            data = text.encode(encoding)
+            if encoding == "utf-16-be":
+                data = b"\xfe\xff" + data
+            command_ini.write_bytes(data)
+            launcher = Launcher()
+            wait_for(lambda: launcher.title() == "Saved as " + how, 5, f"{how}: the title")
+            launcher.type(typed)
+            launcher.key("Return")
+            expect_opened(launcher, expected)
+            stop_launchers()
     finally:
         command_ini.write_text(COMMANDS, encoding=ANSI)
 
@@ -337,6 +448,7 @@ def set_up():
     shutil.copy(BUILD / "tests" / "windows" / "record_open.exe", RECORDER)
     (APP / "command.ini").write_text(COMMANDS, encoding=ANSI)
     (APP / "doc.txt").write_text("a document\n")
+    (APP / "odd.zzq").write_text("a file of a type that nothing opens\n")
     # A command file where the launcher is started, naming another target.
     (ELSEWHERE / "command.ini").write_text("[NEW]\nname=doc\npath=http://wrong.example/\n")
     register_recorder()
@@ -356,6 +468,7 @@ def main():
     global desktop
     # Each row of RUNS is a case of its own.
     tests = [(row[0], lambda row=row: one_run(*row)) for row in RUNS]
+    tests += [(row[0], lambda row=row: one_refused(*row)) for row in REFUSED]
     tests += [(name, f) for name, f in globals().items() if name.startswith("test_")]
     passed = failed = 0
     try:

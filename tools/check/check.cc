@@ -1,26 +1,19 @@
 #include "check.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "placeholders.h"
-#include "prune_carrying.h"
 #include "quote.h"
 
 namespace tarvelo::check {
 namespace {
 
 using Kind = LineRead::Kind;
+using Reason = LineRead::Reason;
 
-const Text kMarker = u"[NEW]";
-const Text kEquals = u"=";
-const Text kTitle = u"title";
-const Text kKeys[] = {u"name", u"path", u"param", kTitle};
-
-bool IsKey(const Text& t) {
-  return std::find(std::begin(kKeys), std::end(kKeys), t) != std::end(kKeys);
-}
 
 // The lines that made a record what it is; 0 where the file has none.
 struct RecordLines {
@@ -34,69 +27,76 @@ std::string PrunedReason(const ac& r) {
   return r.name.Empty() ? "record has no name and is dropped" : "record has no path and is dropped";
 }
 
-}  // namespace
-
-std::optional<std::string> PassedOverReason(const LineRead& line) {
-  if (line.kind != Kind::kIgnored) return std::nullopt;
-  const Text& content = line.content;
-  if (Upper(Slice(content, 0, kMarker.Length())) == kMarker) {
-    return "text after the record marker; line passed over and no record opened";
+// What the reader's reason means to the writer of the file; none for a line
+// used as written.
+std::optional<std::string> Explained(const LineRead& line) {
+  switch (line.reason) {
+    case Reason::kNone:
+      return std::nullopt;
+    case Reason::kValueCutByComment:
+      return "value cut at \"/*\", which begins a comment; " + ToNarrow(line.key) + " is " +
+             Quoted(line.value);
+    case Reason::kMarkerWithText:
+      return "text after the record marker; line passed over and no record opened";
+    case Reason::kNoEquals:
+      return "line has no \"=\" and is passed over";
+    case Reason::kNoKey:
+      return "line has no key before \"=\" and is passed over";
+    case Reason::kSpaceBeforeEquals:
+      return "key " + Quoted(line.key) + " has white space before \"=\"; line passed over";
+    case Reason::kKeyInOtherCase:
+      return "key " + Quoted(line.key) + " is not " + Quoted(Lower(line.key)) +
+             " (keys are lower case); line passed over";
+    case Reason::kBeforeFirstMarker:
+      return Quoted(line.key) +
+             " line before the first [NEW] marker belongs to no record; passed over";
+    case Reason::kUnknownKey:
+      return "unknown key " + Quoted(line.key) + "; line passed over";
   }
-  if (Find(content, kEquals, 0) < 0) return "line has no \"=\" and is passed over";
-  const Text& key = line.key;
-  if (key.Empty()) return "line has no key before \"=\" and is passed over";
-  const Text trimmed = Trim(key);
-  if (!(trimmed == key) && IsKey(Lower(trimmed))) {
-    return "key " + Quoted(key) + " has white space before \"=\"; line passed over";
-  }
-  if (!IsKey(key) && IsKey(Lower(key))) {
-    return "key " + Quoted(key) + " is not " + Quoted(Lower(key)) +
-           " (keys are lower case); line passed over";
-  }
-  if (IsKey(key)) {
-    return Quoted(key) + " line before the first [NEW] marker belongs to no record; passed over";
-  }
-  return "unknown key " + Quoted(key) + "; line passed over";
+  return std::nullopt;
 }
+
+}  // namespace
 
 CheckResult CheckCommandFile(std::string_view bytes) {
   CheckResult result;
 
   Catalogue catalogue;
-  std::map<const ac*, RecordLines> lines_of;
+  std::vector<RecordLines> lines_of;  // by the index a record is created at
   ReadCommands(bytes, catalogue, nullptr, [&](const LineRead& line) {
-    if (auto reason = PassedOverReason(line)) {
-      ++result.lines_passed_over;
-      result.findings.push_back({line.number, std::move(*reason)});
-      return;
-    }
-    if (line.kind == Kind::kMarker) lines_of[line.record].marker = line.number;
-    if (line.kind == Kind::kName) lines_of[line.record].name = line.number;
-    if (line.kind == Kind::kPath) lines_of[line.record].path = line.number;
-    if (line.comment_cut && line.kind != Kind::kMarker && line.kind != Kind::kBlank) {
-      result.findings.push_back({line.number, "value cut at \"/*\", which begins a comment; " +
-                                                  ToNarrow(line.key) + " is " +
-                                                  Quoted(line.value)});
-    }
+    if (line.kind == Kind::kIgnored) ++result.lines_passed_over;
+    if (auto message = Explained(line))
+      result.findings.push_back({line.number, std::move(*message)});
+    if (!line.record) return;
+    if (*line.record >= lines_of.size()) lines_of.resize(*line.record + 1);
+    RecordLines& at = lines_of[*line.record];
+    if (line.kind == Kind::kMarker) at.marker = line.number;
+    if (line.kind == Kind::kName) at.name = line.number;
+    if (line.kind == Kind::kPath) at.path = line.number;
   });
+  lines_of.resize(catalogue.size());
 
   for (size_t i = 0; i < catalogue.size(); ++i) {
     const ac& r = catalogue[i];
-    if (!Complete(r)) {
+    if (!HasNameAndPath(r)) {
       ++result.records_pruned;
-      result.findings.push_back({lines_of[&r].marker, PrunedReason(r)});
+      result.findings.push_back({lines_of[i].marker, PrunedReason(r)});
     }
   }
-  lines_of = PruneCarrying(catalogue, std::move(lines_of));
+  std::vector<size_t> kept;
+  catalogue.Prune(&kept);
   result.records_loaded = static_cast<int32_t>(catalogue.size());
 
+  // After pruning the records stay where they are, so an address names one.
+  std::unordered_map<const ac*, size_t> index_of;
+  for (size_t i = 0; i < catalogue.size(); ++i) index_of[&catalogue[i]] = i;
   for (size_t i = 0; i < catalogue.size(); ++i) {
     const ac& r = catalogue[i];
-    const RecordLines& at = lines_of[&r];
+    const RecordLines& at = lines_of[kept[i]];
     // The record that the name alone invokes answers every text that invokes this one.
     const ac* first = catalogue.FirstMatch(r.name);
     if (first != &r) {
-      const std::string earlier = std::to_string(lines_of[first].name);
+      const std::string earlier = std::to_string(lines_of[kept[index_of[first]]].name);
       result.findings.push_back(
           {at.name, r.name == first->name
                         ? "name " + Quoted(r.name) + " is also the name at line " + earlier +
@@ -112,6 +112,9 @@ CheckResult CheckCommandFile(std::string_view bytes) {
     }
     for (std::string& problem : PlaceholderProblems(r.path, r.param)) {
       result.findings.push_back({at.path, std::move(problem)});
+    }
+    if (auto warning = UnencodedQueryWords(r.path, r.param)) {
+      result.findings.push_back({at.path, std::move(*warning)});
     }
   }
 

@@ -23,13 +23,11 @@ struct CheckResult {
   int32_t records_pruned = 0;
 };
 
-// Why the launcher passes over a line: none for a line it uses or a blank one.
-std::optional<std::string> PassedOverReason(const LineRead& line);
-
 // Reads bytes with the launcher's own reader and reports: lines passed over
 // and why, values cut by a comment, records that pruning drops, names that an
 // earlier record always answers first or that begin with white space, paths
-// whose placeholders do not fit param.
+// whose placeholders do not fit param, and web addresses without a scheme
+// whose query takes typed words unencoded.
 CheckResult CheckCommandFile(std::string_view bytes);
 
 }  // namespace tarvelo::check

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "catalogue/reader.h"
 #include "catalogue/record.h"
 #include "launch/run.h"
-#include "prune_carrying.h"
 #include "quote.h"
 #include "report.h"
 
@@ -35,15 +35,18 @@ void DryRunSystem::EndProgram() {
 
 void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
              const Text& text, bool colour, std::ostream& out) {
-  std::map<const ac*, int32_t> marker_line;
+  std::vector<int32_t> marker_line;  // by the index a record is created at
   commands = Catalogue();
   ReadCommands(bytes, commands, nullptr, [&](const LineRead& line) {
-    if (line.kind == LineRead::Kind::kMarker) marker_line[line.record] = line.number;
+    if (line.kind == LineRead::Kind::kMarker) marker_line.push_back(line.number);
   });
-  marker_line = PruneCarrying(commands, std::move(marker_line));
+  std::vector<size_t> kept;
+  commands.Prune(&kept);
 
   if (const ac* r = commands.FirstMatch(text)) {
-    out << FindingLine(file, marker_line[r],
+    size_t i = 0;
+    while (&commands[i] != r) ++i;
+    out << FindingLine(file, marker_line[kept[i]],
                        "text " + Quoted(text) + " invokes the command " + Quoted(r->name), colour)
         << '\n';
   }

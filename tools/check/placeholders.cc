@@ -1,23 +1,20 @@
 #include "placeholders.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "launch/placeholder.h"
 
 namespace tarvelo::check {
 namespace {
 
-const Text kPlaceholder = u"$$";
-
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-// The digits after every "$$" that a placeholder could match, first digit not
-// 0, each distinct run once. Every position counts, so "$$$1" holds "1".
+// The digits of every placeholder run of path, each distinct run once, in
+// order of first appearance.
 std::vector<std::string> PlaceholderNumbers(const Text& path) {
   std::vector<std::string> numbers;
-  for (int32_t i = Find(path, kPlaceholder, 0); i >= 0; i = Find(path, kPlaceholder, i + 1)) {
-    int32_t end = i + 2;
-    while (end < path.Length() && IsDigit(path[end])) ++end;
-    if (end == i + 2 || path[i + 2] == '0') continue;
-    std::string digits = ToNarrow(Slice(path, i + 2, end));
+  const std::u16string_view p = path.View();
+  for (auto run = FindPlaceholder(p, 0); run; run = FindPlaceholder(p, run->at + 1)) {
+    std::string digits = ToNarrow(Text(run->digits));
     if (std::find(numbers.begin(), numbers.end(), digits) == numbers.end()) {
       numbers.push_back(std::move(digits));
     }
@@ -56,6 +53,38 @@ std::vector<std::string> PlaceholderProblems(const Text& path, int32_t param) {
     }
   }
   return problems;
+}
+
+std::optional<std::string> UnencodedQueryWords(const Text& path, int32_t param) {
+  if (param <= 0 || !IsSchemelessWebAddress(path)) return std::nullopt;
+  const std::u16string_view p = path.View();
+  const size_t query = p.find(u'?');
+  if (query == std::u16string_view::npos) return std::nullopt;
+  for (auto run = FindPlaceholder(p, query); run; run = FindPlaceholder(p, run->at + 1)) {
+    // A run receives a word when its first digit is a placeholder up to param.
+    if (run->digits[0] - u'0' > param) continue;
+    return "\"$$" + ToNarrow(Text(run->digits.substr(0, 1))) +
+           "\" stands after \"?\" in an address without a scheme; typed words are not "
+           "encoded: write https:// in front";
+  }
+  return std::nullopt;
+}
+
+bool IsSchemelessWebAddress(const Text& path) {
+  const std::u16string_view p = path.View();
+  if (p.empty() || p[0] == u'/' || p[0] == u'\\' || p[0] == u'.') return false;
+  // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":". One
+  // letter and ":" is a drive.
+  const auto is_letter = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+  };
+  if (!is_letter(p[0])) return true;
+  size_t end = 1;
+  while (end < p.size() && (is_letter(p[end]) || (p[end] >= u'0' && p[end] <= u'9') ||
+                            p[end] == u'+' || p[end] == u'-' || p[end] == u'.')) {
+    ++end;
+  }
+  return end == p.size() || p[end] != u':';
 }
 
 }  // namespace tarvelo::check

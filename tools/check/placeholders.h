@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,17 @@ namespace tarvelo::check {
 // more digits whose first digit is itself a placeholder up to param (that one
 // is replaced first and takes the start of it, as "$$1" does with "$$10").
 std::vector<std::string> PlaceholderProblems(const Text& path, int32_t param);
+
+// A warning when path is a web address without a scheme (see below) and a
+// placeholder that receives a word stands after its first "?": such an
+// address is opened as "http:" + path, and its words go in as typed, so a
+// "&", "#" or "+" in them changes the query. None otherwise.
+std::optional<std::string> UnencodedQueryWords(const Text& path, int32_t param);
+
+// Whether path reads as a web address without a scheme, like
+// "www.example.com/search?q=$$1": not empty, not beginning with "/", "\" or
+// "." (a file path, absolute or relative), and not beginning with a scheme
+// or a drive, that is letters (then also digits, "+", "-", ".") up to a ":".
+bool IsSchemelessWebAddress(const Text& path);
 
 }  // namespace tarvelo::check

@@ -89,8 +89,9 @@ constexpr const char* kFltkAtoms[] = {"WM_DELETE_WINDOW",
 // with the atoms interned before FLTK is given the display: Xlib then answers
 // every later XInternAtom of them from its cache instead of waiting for the
 // server once for each.
-void OpenDisplay(std::span<const char* const> more_atoms, EarlyKeyboard& keys) {
-  if (fl_display != nullptr) return;
+bool OpenDisplay(std::span<const char* const> more_atoms, std::string (*screen_atom)(int),
+                 bool (*hand_over)(Display*, int), EarlyKeyboard& keys) {
+  if (fl_display != nullptr) return false;
   std::setlocale(LC_CTYPE, "");
   XSetLocaleModifiers("");
   XSetIOErrorHandler(EndOnLostConnection);
@@ -105,7 +106,6 @@ void OpenDisplay(std::span<const char* const> more_atoms, EarlyKeyboard& keys) {
                  XDisplayName(nullptr));
     std::exit(kNoDisplayStatus);
   }
-  keys.Take(display);
   // Xlib only reads the names.
   std::vector<char*> names;
   for (const char* name : kFltkAtoms) names.push_back(const_cast<char*>(name));
@@ -113,9 +113,19 @@ void OpenDisplay(std::span<const char* const> more_atoms, EarlyKeyboard& keys) {
     const auto same = [name](const char* n) { return std::string_view(n) == name; };
     if (std::none_of(names.begin(), names.end(), same)) names.push_back(const_cast<char*>(name));
   }
+  std::string per_screen;
+  if (screen_atom != nullptr) {
+    per_screen = screen_atom(DefaultScreen(display));
+    names.push_back(per_screen.data());
+  }
   std::vector<Atom> atoms(names.size());
   XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
+  // Asked before the keyboard is taken: a start that hands over must not
+  // swallow keys meant for the launcher it hands over to.
+  if (hand_over != nullptr && hand_over(display, DefaultScreen(display))) return true;
+  keys.Take(display);
   fl_open_display(display);
+  return false;
 }
 
 bool AwaitsFirstExpose(const Fl_Window& window) { return Fl_X::i(&window)->wait_for_expose; }

@@ -21,6 +21,7 @@
 #include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
 #include "platform/linux/widget_utf8.h"
+#include "platform/linux/x11_launcher_claim.h"
 #include "platform/linux/x11_screen.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
@@ -32,6 +33,15 @@ using Clock = std::chrono::steady_clock;
 
 // How long FocusTextField waits for the window to be drawn and take keys.
 constexpr auto kShowWait = std::chrono::seconds(2);
+
+// Events after which the program may end: the launcher gives up its claim
+// before it opens a target or ends, so that a start from then on is not
+// handed over to a window about to go.
+bool MayEnd(const Event& e) {
+  return e.kind == EventKind::kCloseRequest ||
+         (e.kind == EventKind::kAction &&
+          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
 
 // The window's close request (close box, Alt+F4, the window menu's Close)
 // arrives as FL_CLOSE; it is reported, and the window stays.
@@ -129,6 +139,11 @@ class FltkTextField final : public TextField {
 
 class FltkToolkit final : public Toolkit {
  public:
+  bool HandOverToRunningLauncher() override {
+    Connect();
+    return handed_over_;
+  }
+
   Monitor PrimaryMonitor() override {
     Connect();
     Rect m{};
@@ -158,6 +173,8 @@ class FltkToolkit final : public Toolkit {
     // Still before the map request leaves Xlib's buffer, so that the window
     // manager sees these with the window's first appearance.
     SetWindowStyle(fl_display, fl_xid(window_.get()));
+    TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
+    claimed_ = true;
     XFlush(fl_display);
     frame_extents_atom_ = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
   }
@@ -228,8 +245,16 @@ class FltkToolkit final : public Toolkit {
   }
 
   Event WaitEvent() override {
+    // Taken back when the program went on after all (Enter on the empty field).
+    if (!claimed_) TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
+    claimed_ = true;
     while (queue_.Empty()) Fl::wait(1e20);
-    return queue_.Pop();
+    const Event e = queue_.Pop();
+    if (MayEnd(e)) {
+      GiveUpLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
+      claimed_ = false;
+    }
+    return e;
   }
 
  private:
@@ -247,11 +272,16 @@ class FltkToolkit final : public Toolkit {
 
   // Opens the display and, before anything else, takes the keyboard.
   void Connect() {
-    if (fl_display != nullptr) return;
-    OpenDisplay(WindowManagerAtoms(), early_keys_);
+    if (fl_display != nullptr || handed_over_) return;
+    handed_over_ =
+        OpenDisplay(WindowManagerAtoms(), LauncherClaimName, ActivateClaimHolder, early_keys_);
+    if (handed_over_) return;  // the program ends without a window
     Fl::add_system_handler(
         [](void* event, void* self) {
-          return static_cast<FltkToolkit*>(self)->OnXEvent(*static_cast<XEvent*>(event));
+          const XEvent& e = *static_cast<XEvent*>(event);
+          // FLTK would take the claim's events for its own selections'.
+          if (HandleClaimEvent(fl_display, fl_screen, e)) return 1;
+          return static_cast<FltkToolkit*>(self)->OnXEvent(e);
         },
         this);
     // Also where the grab is still being asked for: it may be had later.
@@ -305,7 +335,9 @@ class FltkToolkit final : public Toolkit {
   FrameExtents extents_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
-  int dpi_ = 0;  // not read yet
+  int dpi_ = 0;               // not read yet
+  bool claimed_ = false;      // the window holds the launcher's claim
+  bool handed_over_ = false;  // another launcher's window took this start
   // Parents before their children: the children, destroyed first, leave
   // their parents before the parents go.
   std::unique_ptr<LauncherWindow> window_;

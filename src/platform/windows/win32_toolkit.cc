@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/event_queue.h"
 #include "platform/platform.h"
@@ -22,6 +22,17 @@ namespace {
 constexpr char kWindowClass[] = "TarveloWindow";
 constexpr char kPanelClass[] = "TarveloPanel";
 constexpr int kFieldId = 100;
+// Set on the window while the launcher is ending: a second start then looks
+// past it, since the window is about to go.
+constexpr char kEndingProperty[] = "TarveloEnding";
+
+// Events after which the program may end: the window is marked before the
+// launcher opens a target or ends.
+bool MayEnd(const Event& e) {
+  return e.kind == EventKind::kCloseRequest ||
+         (e.kind == EventKind::kAction &&
+          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
 
 class Field final : public TextField {
  public:
@@ -72,6 +83,19 @@ class Field final : public TextField {
 
 class Win32Toolkit final : public Toolkit {
  public:
+  bool HandOverToRunningLauncher() override {
+    for (HWND w = FindWindowExA(nullptr, nullptr, kWindowClass, nullptr); w != nullptr;
+         w = FindWindowExA(nullptr, w, kWindowClass, nullptr)) {
+      if (GetPropA(w, kEndingProperty) != nullptr) continue;
+      // This process has just got the user's key, so it may hand the
+      // foreground on; the window puts the focus in its field when activated.
+      SetForegroundWindow(w);
+      // A window destroyed or ending meanwhile did not get it in time.
+      if (IsWindow(w) && GetPropA(w, kEndingProperty) == nullptr) return true;
+    }
+    return false;
+  }
+
   // The primary monitor's top-left corner is the screen's origin.
   Monitor PrimaryMonitor() override {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), Dpi()};
@@ -116,6 +140,15 @@ class Win32Toolkit final : public Toolkit {
   }
 
   Event WaitEvent() override {
+    // The program went on after all (Enter on the empty field).
+    RemovePropA(window_, kEndingProperty);
+    const Event e = NextEvent();
+    if (MayEnd(e)) SetPropA(window_, kEndingProperty, window_);
+    return e;
+  }
+
+ private:
+  Event NextEvent() {
     while (queue_.Empty()) {
       MSG msg;
       // Only WM_QUIT ends the queue: the session is asking the program to go.
@@ -135,7 +168,6 @@ class Win32Toolkit final : public Toolkit {
     return queue_.Pop();
   }
 
- private:
   static HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
   static bool IsPlainTab(const MSG& msg) {

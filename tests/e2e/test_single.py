@@ -1,0 +1,85 @@
+"""One launcher at a time: a second start while a window is open brings that
+window back instead of opening another."""
+
+import subprocess
+import unittest
+
+from harness import Desktop, command_file, wait_until
+
+GOOGLE = "https://www.example.com/google"
+GMAIL = "https://mail.example.com/"
+CATALOGUE = command_file(("google", GOOGLE, 0), ("gmail", GMAIL, 0))
+
+
+def wait_for_end(process, timeout=10):
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the second launcher is still running") from None
+
+
+class OneAtATime(unittest.TestCase):
+    def test_a_second_start_brings_back_the_first_with_what_was_typed(self):
+        for window_manager in (True, False):
+            with self.subTest(window_manager=window_manager), \
+                    Desktop(CATALOGUE, window_manager=window_manager) as d:
+                window = d.open_launcher()
+                d.type("gm")
+                # Another program takes the focus, as the desktop's own
+                # windows do between two presses of the hotkey.
+                other = subprocess.Popen(["xmessage", "another window"], env=d.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                d.processes.append(other)
+                other_window = int(d.run(["xdotool", "search", "--sync", "--onlyvisible",
+                                          "--class", "Xmessage"]).split()[0])
+                d.run(["xdotool", "windowfocus", "--sync", str(other_window)])
+                self.assertNotEqual(d.focused_window(), window)
+
+                second = d.start_another_launcher()
+                self.assertEqual(wait_for_end(second), 0)
+                self.assertTrue(wait_until(lambda: d.focused_window() == window, 5),
+                                "the first launcher did not get the focus back")
+                self.assertEqual(d.launcher_windows(), [window])
+                self.assertTrue(d.still_running())
+                # "gm" was kept, completed to gmail.
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[GMAIL]])
+
+    def test_after_enter_on_the_empty_field_a_second_start_still_comes_back(self):
+        with Desktop(CATALOGUE) as d:
+            window = d.open_launcher()
+            d.key("Return")
+            self.assertEqual(wait_for_end(d.start_another_launcher()), 0)
+            self.assertEqual(d.launcher_windows(), [window])
+            d.type("goo")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.opened(), [[GOOGLE]])
+
+    def test_a_start_after_the_first_has_ended_opens_a_window_of_its_own(self):
+        cases = [
+            # (the key that leaves the first launcher after "gm", what it opens)
+            ("Escape", None),
+            ("alt+F4", None),
+            ("Return", GMAIL),
+        ]
+        for key, opened in cases:
+            with self.subTest(key=key), Desktop(CATALOGUE) as d:
+                d.open_launcher()
+                d.type("gm")
+                d.key(key)
+                self.assertEqual(d.exit_status(), 0)
+                before = [[opened]] if opened else []
+                if opened:
+                    self.assertEqual(d.opened(), before)
+                # A window of its own (the server may give it the first's id).
+                d.open_launcher()
+                d.type("goo")
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(wait_until(lambda: d.opened()[len(before):], 10), [[GOOGLE]])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,94 @@
+// Checks that a built program carries, as its manifest (RT_MANIFEST 1), a
+// declaration that it is aware of the system's DPI. A program without one is
+// stretched by Windows at any scale above 100 %, while Wine draws it at the
+// real scale either way: only its resources tell the two apart there.
+//
+// Usage: dpi_manifest PROGRAM.exe. Status 0 when the declaration is there,
+// 1 with the reason on standard error when it is not.
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string Trimmed(std::string_view s) {
+  const size_t begin = s.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return std::string();
+  const size_t end = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(begin, end - begin + 1));
+}
+
+// The text of the first element named name, whatever its namespace prefix
+// and attributes; none when there is no such element.
+std::optional<std::string> ElementText(std::string_view xml, std::string_view name) {
+  for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+    const size_t tag_end = xml.find('>', at);
+    if (tag_end == std::string_view::npos) return std::nullopt;
+    std::string_view tag = xml.substr(at + 1, tag_end - at - 1);
+    tag = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+    const size_t colon = tag.find(':');
+    if (colon != std::string_view::npos) tag.remove_prefix(colon + 1);
+    if (tag != name) continue;
+    if (xml[tag_end - 1] == '/') return std::string();
+    const size_t close = xml.find('<', tag_end);
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trimmed(xml.substr(tag_end + 1, close - tag_end - 1));
+  }
+  return std::nullopt;
+}
+
+// Whether the manifest asks for system or per-monitor awareness: the newer
+// dpiAwareness element, a list read from its first entry, wins over the
+// older dpiAware one where Windows knows both.
+bool DeclaresDpiAwareness(std::string_view xml) {
+  if (const auto awareness = ElementText(xml, "dpiAwareness")) {
+    const std::string first = Lower(Trimmed(awareness->substr(0, awareness->find(','))));
+    return first == "system" || first == "permonitor" || first == "permonitorv2";
+  }
+  if (const auto aware = ElementText(xml, "dpiAware")) {
+    const std::string value = Lower(*aware);
+    return value == "true" || value == "true/pm" || value == "per monitor";
+  }
+  return false;
+}
+
+int Fail(const char* program, const char* why) {
+  std::fprintf(stderr, "dpi_manifest: %s: %s\n", program, why);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: dpi_manifest PROGRAM.exe\n");
+    return 2;
+  }
+  const HMODULE module = LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return Fail(argv[1], "cannot be loaded");
+  // RT_MANIFEST, spelled for the A functions.
+  const HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+  const HGLOBAL loaded = found == nullptr ? nullptr : LoadResource(module, found);
+  const void* data = loaded == nullptr ? nullptr : LockResource(loaded);
+  if (data == nullptr) {
+    FreeLibrary(module);
+    return Fail(argv[1], "has no manifest (resource 1 of type RT_MANIFEST)");
+  }
+  const std::string xml(static_cast<const char*>(data), SizeofResource(module, found));
+  FreeLibrary(module);
+  if (!DeclaresDpiAwareness(xml)) {
+    return Fail(argv[1], ("its manifest declares no DPI awareness:\n" + xml).c_str());
+  }
+  return 0;
+}
