@@ -6,6 +6,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
@@ -211,6 +212,11 @@ class FltkToolkit final : public Toolkit {
   void FocusTextField() override {
     field_->widget().take_focus();
     window_->redraw();
+    // The map request has left: fontconfig's start-up and opening the field's
+    // font run while the window manager frames and focuses the window, not in
+    // the first drawing once it has.
+    fl_font(field_->widget().textfont(), field_->widget().textsize());
+    fl_width("x", 1);
     // The window is drawn and holds the keyboard focus before this returns,
     // so that whatever the launcher does next, keys typed go to the field.
     const Window xid = fl_xid(window_.get());
