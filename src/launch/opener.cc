@@ -81,9 +81,13 @@ Absolute Split(const Text& p) {
 
 }  // namespace
 
+bool BeginsWithWebScheme(const Text& t) {
+  const Text scheme = Lower(Slice(t, 0, static_cast<int32_t>(kHttps.size())));
+  return scheme.View().substr(0, kHttp.size()) == kHttp || scheme.View() == kHttps;
+}
+
 std::optional<std::string> OpenTarget(System& system, const Text& t) {
-  const Text scheme = Lower(Slice(t, 0, 5));
-  if (scheme == kHttp || scheme == kFile || Lower(Slice(t, 0, 6)) == kHttps) {
+  if (BeginsWithWebScheme(t) || Lower(Slice(t, 0, 5)) == kFile) {
     return ShellOpen(system, TargetForm::kUri, t);
   }
   const int32_t h = Find(t, kAnchor, 0);

@@ -16,6 +16,10 @@ namespace tarvelo {
 // one line that names the target and why the request could not be made.
 std::optional<std::string> OpenTarget(System& system, const Text& t);
 
+// Whether t begins with "http:" or "https:", in any letter case: a web
+// address that the opener passes on as written.
+bool BeginsWithWebScheme(const Text& t);
+
 // The absolute form of path with "/" as the only separator and no trailing
 // "/" but at a bare root, resolved against the working directory. None when
 // a ".." climbs above a drive root, so that the path names nothing.

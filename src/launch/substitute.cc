@@ -6,14 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "launch/opener.h"
 #include "launch/placeholder.h"
 
 namespace tarvelo {
 namespace {
 
 constexpr std::u16string_view kPlaceholder = u"$$";
-constexpr std::u16string_view kHttp = u"http:";
-constexpr std::u16string_view kHttps = u"https:";
 
 // The six characters that would change what a web address means.
 bool Encoded(char16_t c) {
@@ -58,11 +57,6 @@ Text DropWord(const Text& args) { return Slice(args, WordLength(args) + 1, args.
 
 }  // namespace
 
-bool TakesEncodedWords(const Text& path) {
-  const Text scheme = Lower(Slice(path, 0, static_cast<int32_t>(kHttps.size())));
-  return scheme.View().substr(0, kHttp.size()) == kHttp || scheme.View() == kHttps;
-}
-
 Text EncodeTypedWords(const Text& typed) {
   const std::u16string_view in = typed.View();
   size_t encoded = 0;
@@ -89,7 +83,7 @@ Text EncodeTypedWords(const Text& typed) {
 
 Text Substitute(const Text& path_in, int32_t param, const Text& args_in) {
   if (param <= 0) return path_in;
-  const bool encoded = TakesEncodedWords(path_in);
+  const bool encoded = BeginsWithWebScheme(path_in);
   const auto typed = [encoded](const Text& words) {
     return encoded ? EncodeTypedWords(words) : words;
   };

@@ -12,15 +12,12 @@ namespace tarvelo {
 // param - 1 (split at single spaces) replace "$$1" ... in turn, the rest of
 // args replaces "$$<param>", then every "$$1" ... "$$<param>" still present
 // is removed. Each step replaces plain text in the path as the earlier steps
-// left it. When path takes encoded words (below), each word and the rest go in
-// through EncodeTypedWords. Passes that cannot change the path are skipped, so
+// left it. When path begins with a web scheme (BeginsWithWebScheme: "http:"
+// or "https:" in any letter case, decided on the command's own path, never on
+// what the words bring), each word and the rest go in through
+// EncodeTypedWords. Passes that cannot change the path are skipped, so
 // a huge param costs no more than the placeholders the path holds.
 Text Substitute(const Text& path, int32_t param, const Text& args);
-
-// Whether the words typed into path are encoded: path begins with "http:" or
-// "https:" in any letter case, as the opener sees a scheme. Decided on the
-// command's own path, never on what the words bring.
-bool TakesEncodedWords(const Text& path);
 
 // typed with exactly these six characters percent-encoded, so that a web
 // address receives them as text: space %20, "#" %23, "%" %25, "&" %26,

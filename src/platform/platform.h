@@ -16,8 +16,6 @@ namespace tarvelo {
 // What a path names on disk.
 enum class EntryKind { kNone, kFile, kFolder };
 
-// How the opener built the target it hands to ShellOpen, so that a platform
-// whose opener wants another spelling of a form can give it that.
 // Receives a file's bytes, in order, as ReadFile reads them.
 class ByteSink {
  public:
@@ -53,6 +51,8 @@ struct FileRead {
   uint64_t bytes = 0;  // of the file, read before the end or the error
 };
 
+// How the opener built the target it hands to ShellOpen, so that a platform
+// whose opener wants another spelling of a form can give it that.
 enum class TargetForm {
   kUri,         // began with a scheme the opener passes on as written
   kLocalPath,   // "file:" + an absolute path of an existing entry + anchor

@@ -15,24 +15,13 @@
 #include "catalogue/record.h"
 #include "platform/platform.h"
 #include "process/temp_folder.h"
+#include "support/collecting_sink.h"
 
 namespace tarvelo {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::literals;
-
-class Collect final : public ByteSink {
- public:
-  void Expect(uint64_t size) override { expected = size; }
-  void Append(std::string_view bytes) override {
-    got.append(bytes);
-    ++pieces;
-  }
-  uint64_t expected = 0;
-  std::string got;
-  int pieces = 0;
-};
 
 // A listening UNIX socket at path, which open() refuses.
 void MakeSocket(const fs::path& path) {
@@ -108,7 +97,7 @@ TEST(ReadFileTest, WhatThePathNames) {
     SCOPED_TRACE(row.what);
     const fs::path path = dir / ("entry" + std::to_string(n++));
     row.make(path);
-    Collect sink;
+    CollectingSink sink;
     const FileRead read = DefaultSystem().ReadFile(path.string(), sink);
     EXPECT_EQ(read.found, row.found);
     EXPECT_EQ(read.encoding, row.encoding);
@@ -125,7 +114,7 @@ TEST(ReadFileTest, WhatThePathNames) {
 TEST(ReadFileTest, PathThroughAFileIsMissing) {
   const testing::TempFolder folder;
   const fs::path file = folder.Write("plain", "x");
-  Collect sink;
+  CollectingSink sink;
   EXPECT_EQ(DefaultSystem().ReadFile((file / "below").string(), sink).found, FileFound::kMissing);
 }
 
@@ -138,7 +127,7 @@ TEST(ReadFileTest, UnreadableFileCannotBeOpened) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
-    Collect sink;
+    CollectingSink sink;
     const FileRead read = DefaultSystem().ReadFile(file.string(), sink);
     _exit(read.found == FileFound::kCannotOpen && sink.got.empty() ? 0 : 1);
   }
@@ -150,7 +139,7 @@ TEST(ReadFileTest, UnreadableFileCannotBeOpened) {
 
 // A file the system lists as regular whose first read fails.
 TEST(ReadFileTest, ReadErrorSaysHowFarItGot) {
-  Collect sink;
+  CollectingSink sink;
   const FileRead read = DefaultSystem().ReadFile("/proc/self/mem", sink);
   EXPECT_EQ(read.found, FileFound::kReadError);
   EXPECT_EQ(read.bytes, 0u);

@@ -5,19 +5,12 @@
 #include <string>
 
 #include "fakes.h"
+#include "support/collecting_sink.h"
 
 namespace tarvelo {
 namespace {
 
 using namespace std::literals;
-
-class Collect final : public ByteSink {
- public:
-  void Expect(uint64_t size) override { expected = size; }
-  void Append(std::string_view bytes) override { got.append(bytes); }
-  uint64_t expected = 0;
-  std::string got;
-};
 
 // Every row is fed whole, and in every split into two pieces and into pieces
 // of one byte: a mark, a code unit or a surrogate pair cut between pieces
@@ -63,7 +56,7 @@ TEST(Utf16NarrowerTest, DecodesWhateverThePieces) {
       SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(pieces.size()) +
                    " pieces, the first of " + std::to_string(pieces[0].size()) + " bytes");
       testing::FakeSystem system;
-      Collect out;
+      CollectingSink out;
       Utf16Narrower narrower(system, out);
       narrower.Expect(row.bytes.size());
       for (const std::string_view piece : pieces) narrower.Append(piece);
@@ -84,7 +77,7 @@ TEST(Utf16NarrowerTest, LongFileOfPairs) {
     want += i % 3 == 0 ? "a" : "<U+1F600>";
   }
   testing::FakeSystem system;
-  Collect out;
+  CollectingSink out;
   Utf16Narrower narrower(system, out);
   narrower.Append(bytes);
   EXPECT_EQ(narrower.Finish(), FileEncoding::kUtf16Le);

@@ -13,6 +13,7 @@
 
 #include "launch/opener.h"
 #include "platform/windows/win32_system.h"
+#include "support/collecting_sink.h"
 #include "text/text.h"
 
 namespace tarvelo {
@@ -112,14 +113,6 @@ TEST_F(SystemTest, DriveAndRelativeTargetsOnDriveC) {
   }
 }
 
-class Collect final : public ByteSink {
- public:
-  void Expect(uint64_t size) override { expected = size; }
-  void Append(std::string_view bytes) override { got.append(bytes); }
-  uint64_t expected = 0;
-  std::string got;
-};
-
 // Only a regular file is read; a folder, a device or a pipe is never read
 // from, and nothing holds the open up.
 TEST_F(SystemTest, ReadFileReadsOnlyARegularFile) {
@@ -151,7 +144,7 @@ TEST_F(SystemTest, ReadFileReadsOnlyARegularFile) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.path);
-    Collect sink;
+    CollectingSink sink;
     const FileRead read = system_.ReadFile(row.path, sink);
     EXPECT_EQ(read.found, row.found);
     EXPECT_EQ(read.encoding, row.encoding);

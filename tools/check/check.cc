@@ -14,7 +14,6 @@ namespace {
 using Kind = LineRead::Kind;
 using Reason = LineRead::Reason;
 
-
 // The lines that made a record what it is; 0 where the file has none.
 struct RecordLines {
   int32_t marker = 0;

@@ -67,6 +67,9 @@ void GiveUpLauncherClaim(Display* display, int screen, Window window) {
 }
 
 bool HandleClaimEvent(Display* display, int screen, const XEvent& event) {
+  // Every event passes here: only the two kinds of selection event ask for
+  // the claim's name.
+  if (event.type != SelectionClear && event.type != SelectionRequest) return false;
   const Atom claim = ClaimAtom(display, screen);
   if (event.type == SelectionClear) return event.xselectionclear.selection == claim;
   if (event.type != SelectionRequest || event.xselectionrequest.selection != claim) return false;

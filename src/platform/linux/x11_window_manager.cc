@@ -18,9 +18,10 @@ using Clock = std::chrono::steady_clock;
 // fitted once the window manager tells the frame it gave it.
 constexpr auto kFrameExtentsWait = std::chrono::milliseconds(250);
 
-constexpr const char* kAtoms[] = {"_MOTIF_WM_HINTS",     "_NET_SUPPORTING_WM_CHECK",
-                                  "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-                                  "_NET_FRAME_EXTENTS",  "_NET_REQUEST_FRAME_EXTENTS"};
+constexpr const char* kAtoms[] = {
+    "_MOTIF_WM_HINTS",           "_NET_SUPPORTING_WM_CHECK",   "_NET_SUPPORTED",
+    "_NET_WM_WINDOW_TYPE",       "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS"};
 
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
