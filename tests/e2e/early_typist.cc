@@ -3,9 +3,11 @@
 // counts the keys that land in that window instead.
 //
 //   early_typist --at create|map --keys TEXT -- COMMAND ARGS...
+//   early_typist --at create|map --keysyms NAME,NAME... -- COMMAND ARGS...
 //     Starts COMMAND and, the moment it creates its first top-level window
-//     (create) or the moment a top-level window maps (map), sends TEXT and
-//     Enter through XTest. Waits for COMMAND to end and prints
+//     (create) or the moment a top-level window maps (map), sends TEXT (or
+//     the keys of the keysyms named, such as Multi_key) and Enter through
+//     XTest. Waits for COMMAND to end and prints
 //     "status=N stray=M": COMMAND's exit status (-1 when it did not end within
 //     ten seconds and was killed) and the count of keys pressed in this
 //     program's own window.
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,9 +77,23 @@ int HoldKeyboard(Display* d) {
   return 0;
 }
 
+// The keys of the comma-separated keysym names, and Enter.
+std::optional<std::vector<KeyCode>> KeyCodesOfNames(Display* d, std::string_view names) {
+  std::vector<KeySym> symbols;
+  for (size_t start = 0; start <= names.size();) {
+    const size_t end = std::min(names.find(',', start), names.size());
+    const std::string name(names.substr(start, end - start));
+    const KeySym symbol = XStringToKeysym(name.c_str());
+    if (symbol == NoSymbol) return std::nullopt;
+    symbols.push_back(symbol);
+    start = end + 1;
+  }
+  return tarvelo::KeyCodesWithEnter(d, symbols);
+}
+
 int Usage(const char* name) {
   std::fprintf(stderr,
-               "usage: %s --at create|map --keys TEXT -- COMMAND ARGS...\n"
+               "usage: %s --at create|map --keys TEXT|--keysyms NAME,... -- COMMAND ARGS...\n"
                "       %s --hold-keyboard\n",
                name, name);
   return 2;
@@ -91,13 +108,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "--hold-keyboard") == 0) return HoldKeyboard(d);
-  if (argc < 7 || std::strcmp(argv[1], "--at") != 0 || std::strcmp(argv[3], "--keys") != 0 ||
-      std::strcmp(argv[5], "--") != 0) {
+  if (argc < 7 || std::strcmp(argv[1], "--at") != 0 || std::strcmp(argv[5], "--") != 0) {
     return Usage(argv[0]);
   }
   const std::string_view at = argv[2];
   if (at != "create" && at != "map") return Usage(argv[0]);
-  const auto keys = tarvelo::KeyCodesWithEnter(d, argv[4]);
+  std::optional<std::vector<KeyCode>> keys;
+  if (std::strcmp(argv[3], "--keys") == 0) {
+    keys = tarvelo::KeyCodesWithEnter(d, argv[4]);
+  } else if (std::strcmp(argv[3], "--keysyms") == 0) {
+    keys = KeyCodesOfNames(d, argv[4]);
+  } else {
+    return Usage(argv[0]);
+  }
   if (!keys) {
     std::fprintf(stderr, "early_typist: cannot type \"%s\"\n", argv[4]);
     return 2;

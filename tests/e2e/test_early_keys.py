@@ -70,6 +70,29 @@ class EarlyKeys(unittest.TestCase):
             stop(load)
 
 
+class EarlyCompose(unittest.TestCase):
+    def setUp(self):
+        if not TYPIST:
+            self.skipTest("TARVELO_EARLY_TYPIST is not set")
+
+    def test_a_compose_sequence_typed_before_the_window_has_the_focus(self):
+        # The input method works for the window before the window manager
+        # focuses it: without it the keys would type o and e, the decoy.
+        catalogue = command_file(("œuvre", "https://oeuvre-ligature/", 0),
+                                 ("oeuvre", "https://oeuvre-plain/", 0))
+        keys = "Multi_key,o,e,u,v,r,e"
+        for at in ["create", "map"]:
+            with self.subTest(at=at), Desktop(catalogue) as d:
+                d.run(["setxkbmap", "-layout", "us", "-option", "compose:ralt"])
+                launcher = os.path.join(d.app, "tarvelo")
+                for run in range(5):
+                    out = d.run([TYPIST, "--at", at, "--keysyms", keys, "--", launcher],
+                                timeout=30)
+                    self.assertEqual(out.strip(), "status=0 stray=0")
+                    self.assertEqual(d.opened(), [["https://oeuvre-ligature/"]])
+                    os.remove(d.record)
+
+
 def hold_keyboard(d):
     """Another program's grab of the keyboard, once it has it; None while
     the keyboard is held by someone else."""

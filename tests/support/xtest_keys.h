@@ -12,11 +12,10 @@
 
 namespace tarvelo {
 
-// The keycodes of the text's keys followed by Enter, or nothing when a key
-// has none or would need a modifier.
+// The keycodes of the keys followed by Enter, or nothing when a key has none
+// or would need a modifier.
 inline std::optional<std::vector<KeyCode>> KeyCodesWithEnter(Display* display,
-                                                             std::string_view text) {
-  std::vector<KeySym> symbols(text.begin(), text.end());  // Latin-1 keysyms are their codes
+                                                             std::vector<KeySym> symbols) {
   symbols.push_back(XK_Return);
   std::vector<KeyCode> codes;
   for (const KeySym symbol : symbols) {
@@ -25,6 +24,13 @@ inline std::optional<std::vector<KeyCode>> KeyCodesWithEnter(Display* display,
     codes.push_back(code);
   }
   return codes;
+}
+
+// The same for the keys that type text.
+inline std::optional<std::vector<KeyCode>> KeyCodesWithEnter(Display* display,
+                                                             std::string_view text) {
+  // Latin-1 keysyms are their codes.
+  return KeyCodesWithEnter(display, std::vector<KeySym>(text.begin(), text.end()));
 }
 
 }  // namespace tarvelo

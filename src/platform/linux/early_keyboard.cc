@@ -18,7 +18,7 @@ void EarlyKeyboard::Grab() {
 }
 
 void EarlyKeyboard::Poll() {
-  if (!asking_ || target_ != None) return;
+  if (!asking_) return;
   if (Clock::now() >= deadline_) {
     asking_ = false;
     return;
@@ -34,7 +34,8 @@ bool EarlyKeyboard::Filter(const XEvent& event) {
   if (target_ == None) {
     kept_.push_back(event);
   } else {
-    // Reported to the root before the release took effect.
+    // Reported to the root until the window has the focus, or before the
+    // release took effect.
     XEvent moved = event;
     moved.xkey.window = target_;
     moved.xkey.subwindow = None;
@@ -53,7 +54,6 @@ void EarlyKeyboard::HandOver(Window window) {
     XPutBackEvent(display_, &*it);
   }
   kept_.clear();
-  Release();
 }
 
 void EarlyKeyboard::Release() {

@@ -1,6 +1,8 @@
 // The keyboard held from the moment the display is open until the window
 // meant for the keys has the focus, so that keys typed meanwhile reach that
-// window instead of whatever window had the focus before.
+// window instead of whatever window had the focus before. The window takes
+// them as soon as it exists, not only once the window manager has framed and
+// focused it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -29,6 +31,9 @@ class EarlyKeyboard {
   // time left. Cheap when there is nothing to do.
   void Poll();
 
+  // Whether Poll has more to do.
+  bool asking() const { return asking_; }
+
   // When the keyboard is to be released at the latest (kHoldLimit after
   // Take).
   Clock::time_point deadline() const { return deadline_; }
@@ -41,12 +46,13 @@ class EarlyKeyboard {
 
   // window now takes the keys: the kept key events go back to the head of
   // the queue in their order, addressed to window, so that they reach it
-  // through the normal path (its input method included), and the keyboard is
-  // released. Later calls change nothing.
+  // through the normal path (its input method included), and so do the ones
+  // reported to the root after them. The keyboard stays held until Release,
+  // since window may not have the focus yet. Later calls change nothing.
   void HandOver(Window window);
 
-  // Releases the keyboard and asks for it no more; the kept keys stay kept
-  // for HandOver.
+  // Releases the keyboard and asks for it no more; keys not yet handed over
+  // stay kept for HandOver.
   void Release();
 
  private:

@@ -32,8 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long FocusTextField waits for the window to be drawn and take keys.
-constexpr auto kShowWait = std::chrono::seconds(2);
+// How often a keyboard held by another client is asked for again.
+constexpr double kGrabRetrySeconds = 0.01;
 
 // Events after which the program may end: the launcher gives up its claim
 // before it opens a target or ends, so that a start from then on is not
@@ -211,36 +211,19 @@ class FltkToolkit final : public Toolkit {
 
   void FocusTextField() override {
     field_->widget().take_focus();
+    // Keys go to the field from now on, also the ones typed before the window
+    // manager has framed and focused the window: the input method works for
+    // the window already, and the keyboard held since the start hands its
+    // keys over. The grab keeps later keys here until the focus comes.
+    Fl::enable_im();
+    early_keys_.HandOver(fl_xid(window_.get()));
     window_->redraw();
     // The map request has left: fontconfig's start-up and opening the field's
     // font run while the window manager frames and focuses the window, not in
     // the first drawing once it has.
     fl_font(field_->widget().textfont(), field_->widget().textsize());
     fl_width("x", 1);
-    // The window is drawn and holds the keyboard focus before this returns,
-    // so that whatever the launcher does next, keys typed go to the field.
-    const Window xid = fl_xid(window_.get());
-    const auto deadline = Clock::now() + kShowWait;
-    bool asked = false;
-    while (Clock::now() < deadline) {
-      early_keys_.Poll();
-      Fl::wait(0.01);
-      if (AwaitsFirstExpose(*window_)) continue;
-      Window focus = None;
-      int revert = 0;
-      XGetInputFocus(fl_display, &focus, &revert);
-      if (focus == xid) break;
-      if (!asked) {
-        if (wm_running_) {
-          ActivateWindow(xid);
-        } else {
-          XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
-        }
-        asked = true;
-      }
-    }
-    Fl::flush();
-    XSync(fl_display, False);
+    XFlush(fl_display);
   }
 
   void SetTitle(std::string_view title) override {
@@ -293,16 +276,27 @@ class FltkToolkit final : public Toolkit {
     // Also where the grab is still being asked for: it may be had later.
     Fl::add_timeout(
         std::chrono::duration<double>(early_keys_.deadline() - Clock::now()).count(),
-        [](void* self) { static_cast<FltkToolkit*>(self)->OnHoldLimit(); }, this);
+        [](void* self) { static_cast<FltkToolkit*>(self)->early_keys_.Release(); }, this);
+    if (early_keys_.asking()) Fl::add_timeout(kGrabRetrySeconds, RetryGrab, this);
   }
 
-  // The keyboard is not held longer, even if the window never got the focus:
-  // the keys typed so far were meant for the field, and go there.
-  void OnHoldLimit() {
-    if (window_ && window_->shown()) {
-      early_keys_.HandOver(fl_xid(window_.get()));
+  static void RetryGrab(void* self) {
+    EarlyKeyboard& keys = static_cast<FltkToolkit*>(self)->early_keys_;
+    keys.Poll();
+    if (keys.asking()) Fl::repeat_timeout(kGrabRetrySeconds, RetryGrab, self);
+  }
+
+  // Once the window is on the screen: a window manager that did not focus it
+  // is asked to, and without one the launcher takes the focus itself.
+  void AskForFocus(Window xid) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(fl_display, &focus, &revert);
+    if (focus == xid) return;
+    if (wm_running_) {
+      ActivateWindow(xid);
     } else {
-      early_keys_.Release();
+      XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
     }
   }
 
@@ -313,7 +307,10 @@ class FltkToolkit final : public Toolkit {
     const Window xid = fl_xid(window_.get());
     if (event.type == FocusIn && event.xfocus.window == xid &&
         event.xfocus.detail != NotifyPointer) {
-      early_keys_.HandOver(xid);
+      early_keys_.Release();
+    } else if (event.type == Expose && event.xexpose.window == xid &&
+               AwaitsFirstExpose(*window_)) {
+      AskForFocus(xid);
     } else if (event.type == PropertyNotify && event.xproperty.window == xid &&
                event.xproperty.atom == frame_extents_atom_) {
       // The frame the window manager gave differs from what it said, or it
