@@ -9,6 +9,7 @@ folder goes with it.
 
 import json
 import os
+import pwd
 import shutil
 import subprocess
 import sys
@@ -49,13 +50,16 @@ DESKTOPS = {
 
 class Desktop(XDesktop):
     def __init__(self, command_ini=None, window_manager=True, compositor=None, desktop=None,
-                 screen=SCREEN):
+                 screen=SCREEN, ordinary_user=False):
         """command_ini: the command file's bytes or text; None: no file.
         compositor: one of wayland_session.COMPOSITORS, whose Xwayland and
         window manager then stand in for Xvfb and openbox.
         desktop: a key of DESKTOPS, whose opener xdg-open then uses; None:
         xdg-open's generic mode.
-        screen: the root window's width and height."""
+        screen: the root window's width and height.
+        ordinary_user: the launcher runs as an ordinary user, as it does on a
+        desktop; run as root, the tests then run it as nobody, with the
+        desktop's folder made nobody's."""
         if not LAUNCHER:
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
         if desktop and not shutil.which(DESKTOPS[desktop][1]):
@@ -69,6 +73,10 @@ class Desktop(XDesktop):
         self.launcher = None
         self.app = os.path.join(self.root, "app")
         self.record = os.path.join(self.root, "opened.jsonl")
+        self.user = None
+        if ordinary_user and os.geteuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            self.user = (nobody.pw_uid, nobody.pw_gid)
 
     # --- setting up and tearing down -------------------------------------
 
@@ -82,11 +90,16 @@ class Desktop(XDesktop):
             with open(os.path.join(self.app, "command.ini"), "wb") as f:
                 f.write(data)
         if not self.compositor:
-            return super()._start()
-        self.env = self._environment()
-        self.session = wayland_session.Session(self.compositor, [self.root], self.root, SCREEN)
-        self.env |= self.session.start()
-        self.input_env = self.env | self.session.input_env
+            super()._start()
+        else:
+            self.env = self._environment()
+            self.session = wayland_session.Session(self.compositor, [self.root], self.root, SCREEN)
+            self.env |= self.session.start()
+            self.input_env = self.env | self.session.input_env
+        if self.user:
+            for folder, _, files in os.walk(self.root):
+                for path in [folder] + [os.path.join(folder, f) for f in files]:
+                    os.lchown(path, *self.user)
 
     def _environment(self):
         home = os.path.join(self.root, "home")
@@ -159,6 +172,9 @@ class Desktop(XDesktop):
 
     def _start_copy(self, cwd, stderr):
         argv = [os.path.join(self.app, "tarvelo")]
+        if self.user:
+            argv = ["setpriv", "--reuid=%d" % self.user[0], "--regid=%d" % self.user[1],
+                    "--clear-groups"] + argv
         if self.session:
             argv = self.session.wrap(argv, cwd or self.root)
         return subprocess.Popen(argv, cwd=cwd or self.root, env=self.env,

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/linux/compose_cache.h"
+
 namespace tarvelo {
 namespace {
 
@@ -124,6 +126,8 @@ bool OpenDisplay(std::span<const char* const> more_atoms, std::string (*screen_a
   // swallow keys meant for the launcher it hands over to.
   if (hand_over != nullptr && hand_over(display, DefaultScreen(display))) return true;
   keys.Take(display);
+  // FLTK opens the input method as it is given the display.
+  const ComposeCacheOffer compose_cache;
   fl_open_display(display);
   return false;
 }
