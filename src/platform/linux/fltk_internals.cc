@@ -91,9 +91,8 @@ constexpr const char* kFltkAtoms[] = {"WM_DELETE_WINDOW",
 // with the atoms interned before FLTK is given the display: Xlib then answers
 // every later XInternAtom of them from its cache instead of waiting for the
 // server once for each.
-bool OpenDisplay(std::span<const char* const> more_atoms, std::string (*screen_atom)(int),
-                 bool (*hand_over)(Display*, int), EarlyKeyboard& keys) {
-  if (fl_display != nullptr) return false;
+Display* ConnectToDisplay(std::span<const char* const> more_atoms,
+                          std::string (*screen_atom)(int)) {
   std::setlocale(LC_CTYPE, "");
   XSetLocaleModifiers("");
   XSetIOErrorHandler(EndOnLostConnection);
@@ -122,14 +121,12 @@ bool OpenDisplay(std::span<const char* const> more_atoms, std::string (*screen_a
   }
   std::vector<Atom> atoms(names.size());
   XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
-  // Asked before the keyboard is taken: a start that hands over must not
-  // swallow keys meant for the launcher it hands over to.
-  if (hand_over != nullptr && hand_over(display, DefaultScreen(display))) return true;
-  keys.Take(display);
-  // FLTK opens the input method as it is given the display.
+  return display;
+}
+
+void GiveDisplayToFltk(Display* display) {
   const ComposeCacheOffer compose_cache;
   fl_open_display(display);
-  return false;
 }
 
 bool AwaitsFirstExpose(const Fl_Window& window) { return Fl_X::i(&window)->wait_for_expose; }

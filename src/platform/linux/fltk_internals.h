@@ -9,8 +9,6 @@
 #include <span>
 #include <string>
 
-#include "platform/linux/early_keyboard.h"
-
 class Fl_Window;
 
 namespace tarvelo {
@@ -18,16 +16,16 @@ namespace tarvelo {
 // The exit status when no X display can be opened.
 constexpr int kNoDisplayStatus = 1;
 
-// Opens the display for FLTK (fl_display) as fl_open_display() would, with
-// every atom FLTK interns, more_atoms and the name screen_atom gives for the
-// default screen interned in one round trip. Then, unless hand_over (asked
-// on the open display) answers true, keys.Take is called on it before FLTK
-// does anything on it (FLTK creates a window at once) and FLTK is given it.
-// Answers what hand_over answered; does nothing and answers false once the
-// display is open. When no display can be opened, says so on standard error
-// and ends the program with kNoDisplayStatus.
-bool OpenDisplay(std::span<const char* const> more_atoms, std::string (*screen_atom)(int screen),
-                 bool (*hand_over)(Display* display, int screen), EarlyKeyboard& keys);
+// Opens the display as fl_open_display() would, with every atom FLTK
+// interns, more_atoms and the name screen_atom gives for the default screen
+// interned in one round trip. When no display can be opened, says so on
+// standard error and ends the program with kNoDisplayStatus.
+Display* ConnectToDisplay(std::span<const char* const> more_atoms,
+                          std::string (*screen_atom)(int screen));
+
+// Gives FLTK the display (fl_display). FLTK opens the input method then,
+// which takes a while, and creates a window at once.
+void GiveDisplayToFltk(Display* display);
 
 // Whether the shown window has not had its first expose yet: until then it
 // is not on the screen and takes no keys.

@@ -35,6 +35,13 @@ using Clock = std::chrono::steady_clock;
 // How often a keyboard held by another client is asked for again.
 constexpr double kGrabRetrySeconds = 0.01;
 
+// The size of the window the frame extents are asked on, before the
+// launcher's own size is known: a window manager frames a window of fixed
+// size the same whatever the size.
+constexpr struct {
+  int w, h;
+} kProbeSize{280, 65};
+
 // Events after which the program may end: the launcher gives up its claim
 // before it opens a target or ends, so that a start from then on is not
 // handed over to a window about to go.
@@ -156,13 +163,7 @@ class FltkToolkit final : public Toolkit {
     Connect();
     early_keys_.Poll();
     frame_ = {x, y, w, h};
-    // Asked once: each look at the root window is a round trip to the server.
-    wm_running_ = WindowManagerRunning(fl_display, fl_screen);
-    // A window manager that does not list the request would leave the wait
-    // to run out, the window unshown meanwhile.
-    if (wm_running_ && WindowManagerSupports(fl_display, fl_screen, "_NET_REQUEST_FRAME_EXTENTS")) {
-      extents_ = RequestFrameExtents(fl_display, fl_screen, w, h);
-    }
+    extents_ = AwaitFrameExtents(fl_display, extents_request_);
     const Rect client = ClientFor(frame_, extents_, LowestClient());
     Fl_Group::current(nullptr);
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
@@ -262,9 +263,23 @@ class FltkToolkit final : public Toolkit {
   // Opens the display and, before anything else, takes the keyboard.
   void Connect() {
     if (fl_display != nullptr || handed_over_) return;
-    handed_over_ =
-        OpenDisplay(WindowManagerAtoms(), LauncherClaimName, ActivateClaimHolder, early_keys_);
+    Display* display = ConnectToDisplay(WindowManagerAtoms(), LauncherClaimName);
+    const int screen = DefaultScreen(display);
+    // Asked before the keyboard is taken: a start that hands over must not
+    // swallow keys meant for the launcher it hands over to.
+    handed_over_ = ActivateClaimHolder(display, screen);
     if (handed_over_) return;  // the program ends without a window
+    early_keys_.Take(display);
+    // The window manager is asked for the frame it gives before FLTK opens
+    // the input method, and answers meanwhile. Asked once: each look at the
+    // root window is a round trip. A window manager that does not list the
+    // request would leave the wait to run out, the window unshown meanwhile.
+    wm_running_ = WindowManagerRunning(display, screen);
+    if (wm_running_ && WindowManagerSupports(display, screen, "_NET_REQUEST_FRAME_EXTENTS")) {
+      extents_request_ =
+          SendFrameExtentsRequest(display, screen, kProbeSize.w, kProbeSize.h);
+    }
+    GiveDisplayToFltk(display);
     Fl::add_system_handler(
         [](void* event, void* self) {
           const XEvent& e = *static_cast<XEvent*>(event);
@@ -336,6 +351,7 @@ class FltkToolkit final : public Toolkit {
   std::string title_;
   Rect frame_{};  // as the launcher asked for it
   FrameExtents extents_;
+  FrameExtentsRequest extents_request_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
   int dpi_ = 0;               // not read yet

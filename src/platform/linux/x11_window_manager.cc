@@ -99,7 +99,7 @@ bool ReadFrameExtents(Display* display, Window window, FrameExtents* extents) {
   return true;
 }
 
-FrameExtents RequestFrameExtents(Display* display, int screen, int w, int h) {
+FrameExtentsRequest SendFrameExtentsRequest(Display* display, int screen, int w, int h) {
   const Window root = RootWindow(display, screen);
   const Window probe = XCreateSimpleWindow(display, root, 0, 0, w, h, 0, 0, 0);
   XSelectInput(display, probe, PropertyChangeMask);
@@ -117,9 +117,14 @@ FrameExtents RequestFrameExtents(Display* display, int screen, int w, int h) {
   request.xclient.format = 32;
   XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
   XFlush(display);
+  return {probe, Clock::now() + kFrameExtentsWait};
+}
 
+FrameExtents AwaitFrameExtents(Display* display, FrameExtentsRequest& request) {
   FrameExtents extents;
-  const auto deadline = Clock::now() + kFrameExtentsWait;
+  const Window probe = request.probe;
+  if (probe == None) return extents;
+  request.probe = None;
   while (!ReadFrameExtents(display, probe, &extents)) {
     // The answer's notice may already sit in Xlib's queue, read along with
     // a reply, where waiting on the connection would not see it.
@@ -127,7 +132,7 @@ FrameExtents RequestFrameExtents(Display* display, int screen, int w, int h) {
     bool noticed = false;
     while (XCheckTypedWindowEvent(display, probe, PropertyNotify, &event)) noticed = true;
     if (noticed) continue;
-    const auto left = deadline - Clock::now();
+    const auto left = request.deadline - Clock::now();
     if (left <= Clock::duration::zero()) break;
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
     timeval timeout{us / 1000000, us % 1000000};

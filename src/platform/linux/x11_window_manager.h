@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <span>
 
@@ -42,10 +43,21 @@ bool WindowManagerSupports(Display* display, int screen, const char* feature);
 // Queued, not flushed.
 void SetWindowStyle(Display* display, Window window);
 
-// The frame the running window manager says it will put around a window of
-// this style and size, asked on a window that is never shown. Waits for the
-// answer up to a quarter of a second; without one, no frame.
-FrameExtents RequestFrameExtents(Display* display, int screen, int w, int h);
+// A question to the running window manager: what frame it will put around a
+// window of this style and size, asked on a window that is never shown.
+// Sending it and reading the answer are apart, so that the launcher can do
+// other work while the window manager answers.
+struct FrameExtentsRequest {
+  Window probe = None;  // None: not asked
+  std::chrono::steady_clock::time_point deadline{};
+};
+
+// Sends the question and flushes it.
+FrameExtentsRequest SendFrameExtentsRequest(Display* display, int screen, int w, int h);
+
+// The answer, waited for until a quarter of a second after the question was
+// sent; without one, or when nothing was asked, no frame. Ends the request.
+FrameExtents AwaitFrameExtents(Display* display, FrameExtentsRequest& request);
 
 // The frame the window manager has put around window; false when it has
 // said none.
