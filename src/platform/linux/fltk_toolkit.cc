@@ -6,7 +6,6 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
@@ -219,11 +218,9 @@ class FltkToolkit final : public Toolkit {
     Fl::enable_im();
     early_keys_.HandOver(fl_xid(window_.get()));
     window_->redraw();
-    // The map request has left: fontconfig's start-up and opening the field's
-    // font run while the window manager frames and focuses the window, not in
-    // the first drawing once it has.
-    fl_font(field_->widget().textfont(), field_->widget().textsize());
-    fl_width("x", 1);
+    // The field's font is opened in the first drawing, after the keys
+    // already waiting when the window shows: fontconfig's start-up takes
+    // longer than most window managers take to frame the window.
     XFlush(fl_display);
   }
 
