@@ -14,7 +14,7 @@ build=$(cd "$1" && pwd)
 runs=${2:-20}
 warmup=${3:-3}
 launcher=$(realpath "${4:-$build/tarvelo}")
-timer=$build/bench/map_timer
+timer=("$build/bench/map_timer")
 work=$(mktemp -d)
 
 xvfb_pid= wm_pid=
@@ -71,16 +71,24 @@ printf '[NEW]\nname=na\npath=https://example.org/na\n[NEW]\nname=nt\npath=https:
   launcher_with pair
 printf 'x\nn\nt\nnt\n' >"$work/four-lines"
 
+# The programs run as an ordinary user, as a launcher does: Xlib keeps no
+# compose cache for root, for one. Run as root, the script runs them as nobody.
+if ((EUID == 0)); then
+  chown -R "$(id -u nobody):$(id -g nobody)" "$work"
+  timer=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups "${timer[@]}")
+  echo "== the programs run as nobody"
+fi
+
 field() {  # NAME: the value of NAME= in map_timer's line on standard input
   sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p"
 }
 
 # One run each: print the figure (seconds, or KiB for memory).
-tarvelo_ready() { "$timer" -- "$work/small/tarvelo" | field ready; }
-tarvelo_empty_ready() { "$timer" -- "$work/empty/tarvelo" | field ready; }
-tarvelo_large_ready() { "$timer" -- "$work/large/tarvelo" | field ready; }
-dmenu_ready() { "$timer" --stdin "$work/one-line" -- dmenu | field ready; }
-rofi_ready() { "$timer" -- rofi -show run 2>/dev/null | field ready; }
+tarvelo_ready() { "${timer[@]}" -- "$work/small/tarvelo" | field ready; }
+tarvelo_empty_ready() { "${timer[@]}" -- "$work/empty/tarvelo" | field ready; }
+tarvelo_large_ready() { "${timer[@]}" -- "$work/large/tarvelo" | field ready; }
+dmenu_ready() { "${timer[@]}" --stdin "$work/one-line" -- dmenu | field ready; }
+rofi_ready() { "${timer[@]}" -- rofi -show run 2>/dev/null | field ready; }
 
 expect_opened() {  # the launcher ends before its opener has written
   for _ in $(seq 200); do
@@ -97,21 +105,21 @@ expect_selection() {
 tarvelo_hotkey() {
   rm -f "$OPENED_LOG"
   local line
-  line=$("$timer" --keys nt -- "$work/small/tarvelo")
+  line=$("${timer[@]}" --keys nt -- "$work/small/tarvelo")
   expect_opened && field end <<<"$line"
 }
 dmenu_hotkey() {
   local line
-  line=$("$timer" --keys nt --stdin "$work/one-line" --stdout "$work/selection" -- dmenu)
+  line=$("${timer[@]}" --keys nt --stdin "$work/one-line" --stdout "$work/selection" -- dmenu)
   expect_selection && field end <<<"$line"
 }
 tarvelo_memory() {
   rm -f "$OPENED_LOG"
-  "$timer" --keys nt -- /usr/bin/time -f %M -o "$work/rss" "$work/small/tarvelo" >/dev/null
+  "${timer[@]}" --keys nt -- /usr/bin/time -f %M -o "$work/rss" "$work/small/tarvelo" >/dev/null
   expect_opened && cat "$work/rss"
 }
 dmenu_memory() {
-  "$timer" --keys nt --stdin "$work/one-line" --stdout "$work/selection" -- \
+  "${timer[@]}" --keys nt --stdin "$work/one-line" --stdout "$work/selection" -- \
     /usr/bin/time -f %M -o "$work/rss" dmenu >/dev/null
   expect_selection && cat "$work/rss"
 }
@@ -157,7 +165,10 @@ pair "large file" 1.1 s tarvelo_large_ready tarvelo_empty_ready
 # types the keys the moment the program's window (openbox's frame, or dmenu's
 # own) maps. One run each: the end time, or "lost" when the keys did not all
 # reach the program (a wrong or no target, or keys in the timer's window).
-openbox --sm-disable </dev/null >"$work/openbox.log" 2>&1 &
+# A home of its own: what it makes in the users' is not theirs to write to.
+mkdir -p "$work/openbox"
+HOME=$work/openbox XDG_CACHE_HOME=$work/openbox XDG_CONFIG_HOME=$work/openbox \
+  openbox --sm-disable </dev/null >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
@@ -178,16 +189,16 @@ lost_unless() {  # WHO EXPECTED ACTUAL LINE: the end time when all went as expec
 tarvelo_wm_hotkey() {
   rm -f "$OPENED_LOG"
   local line
-  line=$("$timer" --wm --timeout 3 --keys nt -- "$work/pair/tarvelo" 2>"$work/timer.err") || true
+  line=$("${timer[@]}" --wm --timeout 3 --keys nt -- "$work/pair/tarvelo" 2>"$work/timer.err") || true
   [[ -n $line ]] && expect_opened 2>/dev/null
   lost_unless launcher https://example.org/nt "$(cat "$OPENED_LOG" 2>/dev/null)" "$line"
 }
 dmenu_wm_hotkey() {
-  : >"$work/selection"
+  rm -f "$work/selection"  # written by the timer, which may run as another user
   local line
-  line=$("$timer" --wm --timeout 3 --keys nt --stdin "$work/four-lines" \
+  line=$("${timer[@]}" --wm --timeout 3 --keys nt --stdin "$work/four-lines" \
     --stdout "$work/selection" -- dmenu 2>"$work/timer.err") || true
-  lost_unless dmenu nt "$(cat "$work/selection")" "$line"
+  lost_unless dmenu nt "$(cat "$work/selection" 2>/dev/null)" "$line"
 }
 
 # FIGURE GOAL SUBJECT REFERENCE: as pair, but a lost run is counted (over all
