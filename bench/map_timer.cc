@@ -3,13 +3,15 @@
 // when keys are given, the time until it has ended after they were typed
 // into that window the moment it mapped.
 //
-//   map_timer [--keys TEXT] [--wm] [--stdin FILE] [--stdout FILE] [--timeout S]
-//             -- COMMAND ARGS...
+//   map_timer [--keys TEXT [--type-after MS]] [--wm] [--stdin FILE] [--stdout FILE]
+//             [--timeout S] -- COMMAND ARGS...
 //
 // Prints "ready=SECONDS", then with --keys " end=SECONDS status=N" (and with
 // --wm " stray=N"). Without --keys the command is ended with SIGTERM once its
 // window has mapped. TEXT holds keys that need no modifier (lower-case
-// letters, digits); Enter follows it.
+// letters, digits); Enter follows it. With --type-after the keys are typed MS
+// milliseconds after the map instead, at a person's pace, once the window
+// has been drawn.
 //
 // Without --wm there is no window manager to give the new window the focus,
 // so this program gives it, as one would. With --wm a window manager runs
@@ -33,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "support/xtest_keys.h"
@@ -46,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   std::string keys;
   bool send_keys = false;
+  int type_after_ms = 0;
   bool window_manager = false;
   std::string stdin_path = "/dev/null";
   std::string stdout_path = "/dev/null";
@@ -70,6 +74,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     if (arg == "--keys") {
       options.keys = argv[++i];
       options.send_keys = true;
+    } else if (arg == "--type-after") {
+      options.type_after_ms = std::atoi(argv[++i]);
     } else if (arg == "--stdin") {
       options.stdin_path = argv[++i];
     } else if (arg == "--stdout") {
@@ -149,7 +155,8 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: %s [--keys TEXT] [--wm] [--stdin FILE] [--stdout FILE] [--timeout S] "
+                 "usage: %s [--keys TEXT [--type-after MS]] [--wm] [--stdin FILE] [--stdout FILE] "
+                 "[--timeout S] "
                  "-- COMMAND ARGS...\n",
                  argv[0]);
     return 2;
@@ -235,6 +242,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->window_manager) XSetInputFocus(d, mapped, RevertToPointerRoot, CurrentTime);
+  if (options->type_after_ms > 0) {
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(options->type_after_ms));
+  }
   for (const KeyCode key : keys) {
     XTestFakeKeyEvent(d, key, True, CurrentTime);
     XTestFakeKeyEvent(d, key, False, CurrentTime);

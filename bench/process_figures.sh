@@ -113,16 +113,23 @@ dmenu_hotkey() {
   line=$("${timer[@]}" --keys nt --stdin "$work/one-line" --stdout "$work/selection" -- dmenu)
   expect_selection && field end <<<"$line"
 }
-tarvelo_memory() {
+# With the keys typed the moment the window maps, the launcher may open its
+# target before it has drawn its window, and never load the font. A person
+# types after the window shows: typed 100 ms after the map, the window has
+# been drawn.
+tarvelo_memory() {  # [MS]: the keys typed MS after the map
   rm -f "$OPENED_LOG"
-  "${timer[@]}" --keys nt -- /usr/bin/time -f %M -o "$work/rss" "$work/small/tarvelo" >/dev/null
+  "${timer[@]}" --keys nt ${1:+--type-after "$1"} -- \
+    /usr/bin/time -f %M -o "$work/rss" "$work/small/tarvelo" >/dev/null
   expect_opened && cat "$work/rss"
 }
-dmenu_memory() {
-  "${timer[@]}" --keys nt --stdin "$work/one-line" --stdout "$work/selection" -- \
-    /usr/bin/time -f %M -o "$work/rss" dmenu >/dev/null
+dmenu_memory() {  # [MS]
+  "${timer[@]}" --keys nt ${1:+--type-after "$1"} --stdin "$work/one-line" \
+    --stdout "$work/selection" -- /usr/bin/time -f %M -o "$work/rss" dmenu >/dev/null
   expect_selection && cat "$work/rss"
 }
+tarvelo_drawn_memory() { tarvelo_memory 100; }
+dmenu_drawn_memory() { dmenu_memory 100; }
 
 median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 shown() {  # VALUE UNIT
@@ -158,6 +165,7 @@ pair "ready" 0.75 s tarvelo_ready dmenu_ready
 pair "ready/rofi" - s tarvelo_ready rofi_ready
 pair "hotkey" 1.0 s tarvelo_hotkey dmenu_hotkey
 pair "memory" 1.1 KiB tarvelo_memory dmenu_memory
+pair "memory/drawn" 1.1 KiB tarvelo_drawn_memory dmenu_drawn_memory
 pair "large file" 1.1 s tarvelo_large_ready tarvelo_empty_ready
 
 # Under openbox, which gives the new window the focus as a desktop does. The
