@@ -71,6 +71,8 @@ printf '[NEW]\nname=na\npath=https://example.org/na\n[NEW]\nname=nt\npath=https:
   launcher_with pair
 printf 'x\nn\nt\nnt\n' >"$work/four-lines"
 
+mkdir -m 700 "$work/dmenu-compose-cache"
+
 # The programs run as an ordinary user, as a launcher does: Xlib keeps no
 # compose cache for root, for one. Run as root, the script runs them as nobody.
 if ((EUID == 0)); then
@@ -131,6 +133,13 @@ dmenu_memory() {  # [MS]
 tarvelo_drawn_memory() { tarvelo_memory 100; }
 dmenu_drawn_memory() { dmenu_memory 100; }
 
+# dmenu as it runs for a user who has made Xlib a compose cache folder
+# (~/.compose-cache), as the launcher makes its own: compared only.
+with_compose_cache() { XCOMPOSECACHE=$work/dmenu-compose-cache "$@"; }
+cached_dmenu_ready() { with_compose_cache dmenu_ready; }
+cached_dmenu_hotkey() { with_compose_cache dmenu_hotkey; }
+cached_dmenu_drawn_memory() { with_compose_cache dmenu_drawn_memory; }
+
 median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 shown() {  # VALUE UNIT
   if [[ $2 == KiB ]]; then awk -v v="$1" 'BEGIN {printf "%.1f MiB", v / 1024}'; else
@@ -167,6 +176,9 @@ pair "hotkey" 1.0 s tarvelo_hotkey dmenu_hotkey
 pair "memory" 1.1 KiB tarvelo_memory dmenu_memory
 pair "memory/drawn" 1.1 KiB tarvelo_drawn_memory dmenu_drawn_memory
 pair "large file" 1.1 s tarvelo_large_ready tarvelo_empty_ready
+pair "ready/cache" - s tarvelo_ready cached_dmenu_ready
+pair "hotkey/cache" - s tarvelo_hotkey cached_dmenu_hotkey
+pair "memory/cache" - KiB tarvelo_drawn_memory cached_dmenu_drawn_memory
 
 # Under openbox, which gives the new window the focus as a desktop does. The
 # timer holds the focus in a window of its own until the program starts and
@@ -211,6 +223,7 @@ dmenu_wm_hotkey() {
 
 # FIGURE GOAL SUBJECT REFERENCE: as pair, but a lost run is counted (over all
 # runs, warm-up included) instead of timed, and the medians are of the rest.
+# A GOAL of "-" compares only, and leaves the count out.
 pair_counting_lost() {
   local figure=$1 goal=$2 subject=$3 reference=$4 run s r s_lost=0 r_lost=0
   : >"$work/subject"
@@ -231,13 +244,19 @@ pair_counting_lost() {
     ratio=$(awk -v a="$s" -v b="$r" 'BEGIN {printf "%5.2f", a / b}')
     verdict=$(awk -v ratio="$ratio" -v goal="$goal" 'BEGIN {print ratio <= goal ? "met" : "NOT MET"}')
   fi
+  [[ $goal == - ]] && verdict=compared
   printf "%-12s %-12s %-12s ratio %5s  goal <= %-4s %s  (medians of the %d and %d runs that lost no key)\n" \
     "$figure" "$shown_s" "$shown_r" "$ratio" "$goal" "$verdict" \
     "$(wc -l <"$work/subject")" "$(wc -l <"$work/reference")"
+  [[ $goal == - ]] && return 0
   printf "%-12s %-12s %-12s goal 0      %s  (of %d runs, warm-up included)\n" "lost keys" \
     "$s_lost runs" "$r_lost runs" "$( ((s_lost == 0)) && echo met || echo "NOT MET")" "$((warmup + runs))"
   [[ -s $work/lost.log ]] && sort "$work/lost.log" | uniq -c >&2
+  rm -f "$work/lost.log"
   return 0
 }
 
+cached_dmenu_wm_hotkey() { with_compose_cache dmenu_wm_hotkey; }
+
 pair_counting_lost "hotkey/wm" 0.8 tarvelo_wm_hotkey dmenu_wm_hotkey
+pair_counting_lost "wm/cache" - tarvelo_wm_hotkey cached_dmenu_wm_hotkey
