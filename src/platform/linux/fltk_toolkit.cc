@@ -37,9 +37,7 @@ constexpr double kGrabRetrySeconds = 0.01;
 // The size of the window the frame extents are asked on, before the
 // launcher's own size is known: a window manager frames a window of fixed
 // size the same whatever the size.
-constexpr struct {
-  int w, h;
-} kProbeSize{280, 65};
+constexpr int kProbeWidth = 280, kProbeHeight = 65;
 
 // Events after which the program may end: the launcher gives up its claim
 // before it opens a target or ends, so that a start from then on is not
@@ -273,8 +271,7 @@ class FltkToolkit final : public Toolkit {
     // request would leave the wait to run out, the window unshown meanwhile.
     wm_running_ = WindowManagerRunning(display, screen);
     if (wm_running_ && WindowManagerSupports(display, screen, "_NET_REQUEST_FRAME_EXTENTS")) {
-      extents_request_ =
-          SendFrameExtentsRequest(display, screen, kProbeSize.w, kProbeSize.h);
+      extents_request_ = SendFrameExtentsRequest(display, screen, kProbeWidth, kProbeHeight);
     }
     GiveDisplayToFltk(display);
     Fl::add_system_handler(
