@@ -38,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/own_window.h"
 #include "support/xtest_keys.h"
 
 extern char** environ;
@@ -116,39 +117,6 @@ void CountStray(Display* d, Window own, int* stray) {
   }
 }
 
-// Waits up to timeout for an event on own of the given type.
-bool WaitOnOwn(Display* d, Window own, int type, Clock::duration timeout) {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
-    while (XPending(d) > 0) {
-      XEvent e;
-      XNextEvent(d, &e);
-      if (e.type == type && e.xany.window == own) return true;
-    }
-    pollfd connection{ConnectionNumber(d), POLLIN, 0};
-    poll(&connection, 1, 5);
-  }
-  return false;
-}
-
-// Maps a window of this program's own and waits until the window manager
-// has framed it and it has the focus.
-Window FocusedWindowOfOwn(Display* d) {
-  const Window own =
-      XCreateSimpleWindow(d, DefaultRootWindow(d), 400, 100, 300, 200, 0, 0, 0xffffff);
-  XSelectInput(d, own, KeyPressMask | FocusChangeMask | StructureNotifyMask);
-  // A window manager that has only just started may pass over a map request
-  // that comes while it takes over the screen: asked again until it maps.
-  bool mapped = false;
-  for (int i = 0; i < 10 && !mapped; ++i) {
-    XMapWindow(d, own);
-    mapped = WaitOnOwn(d, own, MapNotify, std::chrono::seconds(1));
-  }
-  if (!mapped) return None;
-  XSetInputFocus(d, own, RevertToPointerRoot, CurrentTime);
-  return WaitOnOwn(d, own, FocusIn, std::chrono::seconds(10)) ? own : None;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +154,7 @@ int main(int argc, char** argv) {
   Window own = None;
   int stray = 0;
   if (options->window_manager) {
-    own = FocusedWindowOfOwn(d);
+    own = tarvelo::FocusedWindowOfOwn(d);
     if (own == None) {
       std::fprintf(stderr, "map_timer: its own window did not map and take the focus\n");
       return 1;

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/own_window.h"
 #include "support/xtest_keys.h"
 
 extern char** environ;
@@ -130,26 +131,9 @@ int main(int argc, char** argv) {
   // The window that has the focus when the program starts, as a chat window
   // would: any key that reaches it was lost to the program.
   int stray = 0;
-  const Window own = XCreateSimpleWindow(d, root, 400, 100, 300, 200, 0, 0, 0xffffff);
-  XSelectInput(d, own, KeyPressMask | FocusChangeMask | StructureNotifyMask);
-  // A window manager that has only just started may pass over a map request
-  // that comes while it takes over the screen: asked again until it maps.
-  bool mapped = false;
-  for (int i = 0; i < 10 && !mapped; ++i) {
-    XMapWindow(d, own);
-    mapped = WaitFor(
-        d, std::chrono::seconds(1),
-        [&](const XEvent& e) { return e.type == MapNotify && e.xmap.window == own; }, &stray);
-  }
-  if (!mapped) {
-    std::fprintf(stderr, "early_typist: its window did not map\n");
-    return 1;
-  }
-  XSetInputFocus(d, own, RevertToPointerRoot, CurrentTime);
-  if (!WaitFor(
-          d, std::chrono::seconds(10),
-          [&](const XEvent& e) { return e.type == FocusIn && e.xfocus.window == own; }, &stray)) {
-    std::fprintf(stderr, "early_typist: its window did not take the focus\n");
+  const Window own = tarvelo::FocusedWindowOfOwn(d);
+  if (own == None) {
+    std::fprintf(stderr, "early_typist: its window did not map and take the focus\n");
     return 1;
   }
   XSelectInput(d, root, SubstructureNotifyMask);

@@ -3,18 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <span>
 #include <string>
 
 namespace tarvelo {
 namespace {
 
+struct SubstituteCase {
+  const char* what;
+  std::u16string_view path;
+  int32_t param;
+  std::u16string_view args, want;
+};
+
+void ExpectSubstitutes(std::span<const SubstituteCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(std::u16string(Substitute(Text(c.path), c.param, Text(c.args)).View()), c.want);
+  }
+}
+
 TEST(SubstituteTest, Cases) {
-  static const struct {
-    const char* what;
-    std::u16string_view path;
-    int32_t param;
-    std::u16string_view args, want;
-  } cases[] = {
+  static const SubstituteCase cases[] = {
       {"one parameter takes everything", u"C:/notes/$$1.txt", 1, u"shopping list",
        u"C:/notes/shopping list.txt"},
       {"last parameter takes the rest", u"D:/$$1/$$2", 2, u"music jazz blues",
@@ -42,21 +52,13 @@ TEST(SubstituteTest, Cases) {
       {"rest to the third", u"$$3", 3, u"a b c d", u"c d"},
       {"min param", u"$$1", INT32_MIN, u"a", u"$$1"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(std::u16string(Substitute(Text(c.path), c.param, Text(c.args)).View()), c.want);
-  }
+  ExpectSubstitutes(cases);
 }
 
 // Words typed into a path that begins with "http:" or "https:" go in with
 // six characters percent-encoded; every other path takes them as typed.
 TEST(SubstituteTest, TypedWordsInWebAddresses) {
-  static const struct {
-    const char* what;
-    std::u16string_view path;
-    int32_t param;
-    std::u16string_view args, want;
-  } cases[] = {
+  static const SubstituteCase cases[] = {
       {"each of the six", u"https://h/?q=$$1", 1, u" #%&+?", u"https://h/?q=%20%23%25%26%2B%3F"},
       {"every other character as typed", u"https://h/$$1", 1,
        u"a/b:c=d@e!$'()*,;[]~\"<>^`{|}\t\x00e9",
@@ -81,10 +83,7 @@ TEST(SubstituteTest, TypedWordsInWebAddresses) {
        u"$$2&x y+z", u"https://h/y%2Bz%26x"},
       {"param 0 substitutes nothing", u"https://h/$$1", 0, u"a b", u"https://h/$$1"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(std::u16string(Substitute(Text(c.path), c.param, Text(c.args)).View()), c.want);
-  }
+  ExpectSubstitutes(cases);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ bool HandleClaimEvent(Display* display, int screen, const XEvent& event) {
   if (event.type != SelectionClear && event.type != SelectionRequest) return false;
   const Atom claim = ClaimAtom(display, screen);
   if (event.type == SelectionClear) return event.xselectionclear.selection == claim;
-  if (event.type != SelectionRequest || event.xselectionrequest.selection != claim) return false;
+  if (event.xselectionrequest.selection != claim) return false;
   const XSelectionRequestEvent& request = event.xselectionrequest;
   XEvent refusal{};
   refusal.xselection.type = SelectionNotify;
