@@ -25,6 +25,7 @@
 #include "platform/linux/x11_screen.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace tarvelo {
 namespace {
