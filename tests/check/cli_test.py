@@ -125,19 +125,43 @@ CHECK_CASES = [
     ("a folder is no file", None, ["."], [], 2),
 ]
 
-# Where the narrow form is UTF-8 (Linux, not Wine): lines that are not UTF-8
-# are reported, and UTF-16 letters arrive as UTF-8.
+# Letters beyond ASCII: the output is UTF-8, read here byte for byte as Latin-1.
 UTF8_CASES = [
+    ("UTF-16 letters arrive as UTF-8",
+     b"\xff\xfe" + "[NEW]\nname=a\npath=b\n\u00e9\U0001F600=x\n".encode("utf-16-le"), [],
+     ["command.ini: read as UTF-16LE",
+      'command.ini:4: unknown key "\xc3\xa9\xf0\x9f\x98\x80"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+]
+
+# Linux takes every file byte for byte: lines that are not UTF-8 are reported.
+LINUX_CASES = [
     ("lines that are not valid UTF-8, one finding each",
      b"[NEW]\nname=caf\xe9 \xe9\npath=b\n/* \xc3\n\xc3\xa9=\xf0\x9f\x98\x80\n", [],
      ["command.ini:2: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
       "command.ini:4: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
       'command.ini:5: unknown key "\xc3\xa9"; line passed over',
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
-    ("UTF-16 letters arrive as UTF-8",
-     b"\xff\xfe" + "[NEW]\nname=a\npath=b\n\u00e9\U0001F600=x\n".encode("utf-16-le"), [],
-     ["command.ini: read as UTF-16LE",
-      'command.ini:4: unknown key "\xc3\xa9\xf0\x9f\x98\x80"; line passed over',
+]
+
+# Windows (Wine's code page is 1252) says how it read every file: a file
+# without a mark that is not UTF-8 in the system's code page.
+WINDOWS_CASES = [
+    ("a file that is not UTF-8 is read in the system's code page",
+     b"[NEW]\nname=caf\xe9 \xe9\npath=b\n\xe9=x\n", [],
+     ["command.ini: read as Windows-1252 (the system's code page)",
+      'command.ini:4: unknown key "\xc3\xa9"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("UTF-8 without a mark is UTF-8",
+     b"[NEW]\nname=\xd0\xb2\npath=b\n\xd0\xb2=x\n", [],
+     ["command.ini: read as UTF-8",
+      'command.ini:4: unknown key "\xd0\xb2"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("a UTF-8 mark means UTF-8, and its stray bytes are reported",
+     b"\xef\xbb\xbf[NEW]\nname=a\npath=b\n\xe9=x\n", [],
+     ["command.ini: read as UTF-8",
+      'command.ini:4: unknown key "\xe9"; line passed over',
+      "command.ini:4: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
 ]
 
@@ -235,6 +259,13 @@ class Runner:
                                 timeout=60)
         return result.stdout.decode("latin-1").splitlines(), result.returncode, result.stderr
 
+    def noted(self, lines, file="command.ini"):
+        """lines as this platform prints them for a readable file: on Windows
+        after how it was read, UTF-8 unless the lines say otherwise."""
+        if not self.wine or any(line.startswith(file + ": read as") for line in lines):
+            return lines
+        return [file + ": read as UTF-8"] + lines
+
     def platform(self, line):
         """line for this platform: a (Linux, Windows) pair picked, {file} spelled."""
         if isinstance(line, tuple):
@@ -298,12 +329,15 @@ def run_all(run, program, wine):
         if got != want:
             failures.append(f"{name}:\n  got:  {got!r}\n  want: {want!r}")
 
-    for name, contents, args, want_out, want_status in CHECK_CASES + ([] if wine else UTF8_CASES):
+    cases = CHECK_CASES + UTF8_CASES + (WINDOWS_CASES if wine else LINUX_CASES)
+    for name, contents, args, want_out, want_status in cases:
         with tempfile.TemporaryDirectory() as tmp:
             if contents is not None:
                 with open(os.path.join(tmp, "command.ini"), "wb") as f:
                     f.write(contents)
             out, status, err = run(args, tmp)
+            if want_status != 2:
+                want_out = run.noted(want_out)
             compare(name, (out, status), (want_out, want_status))
             if want_status == 2 and not err:
                 failures.append(f"{name}: no reason given on standard error")
@@ -330,7 +364,8 @@ def run_all(run, program, wine):
                     .replace("{dir}", run.native(folder))
                     .replace("{parent}", run.native(os.path.realpath(tmp)))
                     for line in want_out]
-            compare("--try: " + name, (out, status), (want, want_status))
+            compare("--try: " + name, (out, status),
+                    (run.noted(want, "files/command.ini"), want_status))
 
     # A "#" in the command file's folder is part of the path: on Linux the
     # opener gets it as %23, which no URI reader takes for an anchor.
@@ -344,10 +379,10 @@ def run_all(run, program, wine):
             out, status, _ = run(["C#/notes/command.ini", "--try", text], tmp)
             here = run.native(folder)
             opener_gets = run.platform(("file://" + here.replace("#", "%23"), "file:" + here))
-            compare("--try in a folder with #: " + text, (out, status), ([
+            compare("--try in a folder with #: " + text, (out, status), (run.noted([
                 f'C#/notes/command.ini:1: text "{text}" invokes the command "r"',
                 f"opens: file:{here}/readme.txt{anchor}",
-                f"opener gets: {opener_gets}/readme.txt{anchor}"], 0))
+                f"opener gets: {opener_gets}/readme.txt{anchor}"], "C#/notes/command.ini"), 0))
 
     with tempfile.TemporaryDirectory() as tmp:
         out, status, _ = run(["--help"], tmp)
@@ -364,7 +399,7 @@ def run_all(run, program, wine):
 
     for failure in failures:
         print("FAIL", failure)
-    print(f"{len(CHECK_CASES) + len(UTF8_CASES) + len(ENTRY_CASES) + len(TRY_CASES)} rows, "
+    print(f"{len(cases) + len(ENTRY_CASES) + len(TRY_CASES)} rows, "
           f"{len(failures)} failures")
     return 1 if failures else 0
 

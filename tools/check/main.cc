@@ -1,5 +1,4 @@
 // tarvelo-check: explains a command file, or shows what a typed text opens.
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -12,12 +11,11 @@
 #include "platform/platform.h"
 #include "report.h"
 #include "terminal.h"
-#include "utf8_lines.h"
 
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(Usage: tarvelo-check [FILE]
+    R"help(Usage: tarvelo-check [FILE]
        tarvelo-check [FILE] --try TEXT
 
 Explains what the Tarvelo launcher makes of the command file FILE (default:
@@ -27,9 +25,12 @@ Without --try, it prints one line "FILE:LINE: message" for each thing the
 launcher does without a word: lines it passes over and why, values cut by a
 "/*" comment, records dropped for want of a name or a path, names that an
 earlier command always answers first, names that begin with white space,
-placeholders that do not fit "param", and lines that are not valid UTF-8
-where the launcher takes its text as UTF-8. A file saved as UTF-16 is read as
-the launcher reads it, and a line "FILE: read as UTF-16LE" (or BE) says so.
+placeholders that do not fit "param", and lines that are not valid UTF-8.
+The file is read as the launcher reads it: a file saved as UTF-16 is
+decoded, and a line "FILE: read as UTF-16LE" (or BE) says so. On Windows a
+line says how every file was read: "read as UTF-8", or, for a file without a
+mark that is not UTF-8, "read as Windows-1252 (the system's code page)" or
+whichever code page the system uses.
 A summary follows. Exit status: 0 when nothing was reported, 1 when
 something was, 2 when FILE cannot be read (it is missing, a folder, or not
 a regular file).
@@ -38,14 +39,15 @@ With --try TEXT, it prints which command TEXT invokes (its name and the line
 of its [NEW] marker), the target that Enter would hand to the desktop, with
 relative targets taken from the folder that holds FILE, and the exact
 argument the desktop's opener would receive (xdg-open's on Linux,
-ShellExecuteA's on Windows); or why nothing would be opened. Exit status: 0 when a target would be opened, 1 when
-nothing would, 2 when FILE cannot be read.
+ShellExecuteW's on Windows); or why nothing would be opened. Exit status: 0
+when a target would be opened, 1 when nothing would, 2 when FILE cannot be
+read.
 
 Options:
   --try TEXT  run TEXT as if typed into the launcher and confirmed with Enter
   --help      show this help and exit
   --          what follows is FILE, even if it begins with "-"
-)";
+)help";
 
 struct Options {
   std::string file = "command.ini";
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
   }
   const std::string& bytes = read.bytes;
   const bool colour = check::StdoutShowsColour();
-  if (const std::optional<std::string> note = check::EncodingNote(read.read.encoding)) {
+  if (const std::optional<std::string> note = check::EncodingNote(read.read)) {
     std::cout << options.file << ": " << *note << '\n';
   }
 
@@ -112,17 +114,7 @@ int main(int argc, char** argv) {
     check::TryText(system, options.file, bytes, FromNarrow(*options.try_text), colour, std::cout);
   }
 
-  check::CheckResult result = check::CheckCommandFile(bytes);
-  if (check::NarrowFormIsUtf8()) {
-    for (const int32_t line : check::LinesWithInvalidUtf8(bytes)) {
-      result.findings.push_back({line,
-                                 "line holds bytes that are not valid UTF-8 (was the file "
-                                 "saved in another encoding?)"});
-    }
-    std::stable_sort(
-        result.findings.begin(), result.findings.end(),
-        [](const check::Finding& a, const check::Finding& b) { return a.line < b.line; });
-  }
+  const check::CheckResult result = check::CheckCommandFile(bytes);
   for (const check::Finding& f : result.findings) {
     std::cout << check::FindingLine(options.file, f.line, f.message, colour) << '\n';
   }
