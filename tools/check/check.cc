@@ -68,7 +68,9 @@ CheckResult CheckCommandFile(std::string_view bytes) {
     if (line.kind == Kind::kIgnored) ++result.lines_passed_over;
     if (auto message = Explained(line))
       result.findings.push_back({line.number, std::move(*message)});
-    if (!IsUtf8(ToNarrow(line.raw))) {
+    const std::u16string_view raw = line.raw.View();
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char16_t c) { return c < 0x80; });
+    if (!ascii && !IsUtf8(ToNarrow(line.raw))) {
       not_utf8.push_back({line.number,
                           "line holds bytes that are not valid UTF-8 (was the file saved in "
                           "another encoding?)"});
