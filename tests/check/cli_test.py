@@ -10,6 +10,7 @@ binary) in the booted prefix that WINEPREFIX names, or else in a temporary
 prefix of its own, which is removed afterwards."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -308,6 +309,36 @@ def colour_on_a_terminal(program, failures):
         failures.append(f"colour on a terminal:\n  got:  {(output, status)!r}\n  want: {want!r}, 1")
 
 
+def utf8_on_a_console(run, failures):
+    """Under Wine a program on a terminal writes to a console, which shows
+    the UTF-8 as letters, not as bytes of its own code page."""
+    import pty  # POSIX only, like Wine
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "command.ini"), "wb") as f:
+            f.write("[NEW]\nname=a\npath=b\nв=x\n".encode())
+        leader, follower = pty.openpty()
+        process = subprocess.Popen(run.command, cwd=tmp, env=run.env, stdin=subprocess.DEVNULL,
+                                   stdout=follower, stderr=subprocess.DEVNULL)
+        os.close(follower)
+        output = b""
+        while True:
+            try:
+                chunk = os.read(leader, 4096)
+            except OSError:  # the terminal closes when the program ends
+                break
+            if not chunk:
+                break
+            output += chunk
+        os.close(leader)
+        status = process.wait(timeout=60)
+    # Wine's console may draw the text in pieces between escape sequences,
+    # moving the cursor over the spaces.
+    shown = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", output).replace(b" ", b"")
+    want = 'unknownkey"в";linepassedover'.encode()
+    if status != 1 or want not in shown:
+        failures.append(f"UTF-8 on a console:\n  got:  {(output, status)!r}\n  want: {want!r}, 1")
+
+
 def main():
     args = sys.argv[1:]
     wine = None
@@ -384,6 +415,29 @@ def run_all(run, program, wine):
                 f"opens: file:{here}/readme.txt{anchor}",
                 f"opener gets: {opener_gets}/readme.txt{anchor}"], "C#/notes/command.ini"), 0))
 
+    # Arguments and folders in any script: the command file in a folder named
+    # in Cyrillic, a Cyrillic name and word tried, a relative target beside it.
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(os.path.realpath(tmp), "Папка")
+        os.makedirs(folder)
+        open(os.path.join(folder, "readme.txt"), "w").close()
+        with open(os.path.join(folder, "command.ini"), "wb") as f:
+            f.write("[NEW]\nname=вики\npath=https://ru.wikipedia.org/wiki/$$1\nparam=1\n"
+                    "[NEW]\nname=r\npath=readme.txt\n".encode())
+        here = run.native(folder)
+        # xdg-open gets a file URI, its letters beyond ASCII percent-encoded.
+        uri_here = here if wine else here.replace("Папка", "%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0")
+        wiki = "https://ru.wikipedia.org/wiki/москва"
+        for text, marker, target, opener_gets in (
+                ("вики москва", 1, wiki, wiki),
+                ("r", 5, f"file:{here}/readme.txt", run.platform("{file}") + uri_here + "/readme.txt")):
+            out, status, _ = run(["Папка/command.ini", "--try", text], tmp)
+            want = run.noted([f'Папка/command.ini:{marker}: text "{text}" invokes the command '
+                              f'"{text.split()[0]}"', f"opens: {target}",
+                              f"opener gets: {opener_gets}"], "Папка/command.ini")
+            compare("--try beyond ASCII: " + text, (out, status),
+                    ([w.encode().decode("latin-1") for w in want], 0))
+
     with tempfile.TemporaryDirectory() as tmp:
         out, status, _ = run(["--help"], tmp)
         compare("--help exits 0", status, 0)
@@ -396,6 +450,8 @@ def run_all(run, program, wine):
 
     if not wine:
         colour_on_a_terminal(program, failures)
+    else:
+        utf8_on_a_console(run, failures)
 
     for failure in failures:
         print("FAIL", failure)

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "arguments.h"
 #include "check.h"
 #include "command_file.h"
 #include "dry_run.h"
@@ -56,21 +58,21 @@ struct Options {
   std::string error;  // empty when the arguments are sound
 };
 
-Options Parse(int argc, char** argv) {
+Options Parse(const std::vector<std::string>& args) {
   Options options;
   bool file_given = false;
   bool options_end = false;
-  for (int i = 1; i < argc && options.error.empty(); ++i) {
-    const std::string arg = argv[i];
+  for (size_t i = 0; i < args.size() && options.error.empty(); ++i) {
+    const std::string& arg = args[i];
     if (!options_end && arg == "--") {
       options_end = true;
     } else if (!options_end && (arg == "--help" || arg == "-h")) {
       options.help = true;
     } else if (!options_end && arg == "--try") {
-      if (i + 1 == argc) {
+      if (i + 1 == args.size()) {
         options.error = "--try needs the text to try";
       } else {
-        options.try_text = argv[++i];
+        options.try_text = args[++i];
       }
     } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
       options.error = "unknown option " + arg;
@@ -84,11 +86,21 @@ Options Parse(int argc, char** argv) {
   return options;
 }
 
+// Paths in the narrow form, UTF-8 on every platform.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string Utf8Of(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tarvelo;
-  const Options options = Parse(argc, argv);
+  check::ConsoleShowsUtf8();
+  const Options options = Parse(check::Utf8Arguments(argc, argv));
   if (!options.error.empty()) {
     std::cerr << "tarvelo-check: " << options.error << " (see tarvelo-check --help)\n";
     return 2;
@@ -97,7 +109,7 @@ int main(int argc, char** argv) {
     std::cout << kHelp;
     return 0;
   }
-  const std::filesystem::path file(options.file);
+  const std::filesystem::path file = PathOf(options.file);
   const check::CommandFileBytes read = check::ReadCommandFile(DefaultSystem(), options.file);
   if (const std::optional<std::string> why = check::UnreadableReason(read.read)) {
     std::cerr << options.file << ": " << *why << '\n';
@@ -110,7 +122,7 @@ int main(int argc, char** argv) {
   }
 
   if (options.try_text) {
-    check::DryRunSystem system(DefaultSystem(), check::FolderOf(file).string(), std::cout);
+    check::DryRunSystem system(DefaultSystem(), Utf8Of(check::FolderOf(file)), std::cout);
     check::TryText(system, options.file, bytes, FromNarrow(*options.try_text), colour, std::cout);
   }
 
