@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from terminal import run_on_terminal  # noqa: E402
+
 # Each row: a name, the command file's bytes, the arguments after the program
 # name, the exact standard output and the exit status. "{dir}" in the expected
 # output stands for the folder that holds the command file.
@@ -286,24 +289,10 @@ class Runner:
 
 def colour_on_a_terminal(program, failures):
     """The location is bold when standard output is a terminal."""
-    import pty  # POSIX only, like this check
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, "command.ini"), "wb") as f:
             f.write(b"[NEW]\nname=a\n")
-        leader, follower = pty.openpty()
-        process = subprocess.Popen([program], cwd=tmp, stdout=follower, stderr=subprocess.DEVNULL)
-        os.close(follower)
-        output = b""
-        while True:
-            try:
-                chunk = os.read(leader, 4096)
-            except OSError:  # the terminal closes when the program ends
-                break
-            if not chunk:
-                break
-            output += chunk
-        os.close(leader)
-        status = process.wait(timeout=30)
+        status, output = run_on_terminal([program], cwd=tmp, timeout=30)
     want = b"\x1b[1mcommand.ini:1:\x1b[0m record has no path and is dropped\r\n"
     if status != 1 or not output.startswith(want):
         failures.append(f"colour on a terminal:\n  got:  {(output, status)!r}\n  want: {want!r}, 1")
@@ -312,25 +301,10 @@ def colour_on_a_terminal(program, failures):
 def utf8_on_a_console(run, failures):
     """Under Wine a program on a terminal writes to a console, which shows
     the UTF-8 as letters, not as bytes of its own code page."""
-    import pty  # POSIX only, like Wine
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, "command.ini"), "wb") as f:
             f.write("[NEW]\nname=a\npath=b\nв=x\n".encode())
-        leader, follower = pty.openpty()
-        process = subprocess.Popen(run.command, cwd=tmp, env=run.env, stdin=subprocess.DEVNULL,
-                                   stdout=follower, stderr=subprocess.DEVNULL)
-        os.close(follower)
-        output = b""
-        while True:
-            try:
-                chunk = os.read(leader, 4096)
-            except OSError:  # the terminal closes when the program ends
-                break
-            if not chunk:
-                break
-            output += chunk
-        os.close(leader)
-        status = process.wait(timeout=60)
+        status, output = run_on_terminal(run.command, cwd=tmp, env=run.env)
     # Wine's console may draw the text in pieces between escape sequences,
     # moving the cursor over the spaces.
     shown = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", output).replace(b" ", b"")

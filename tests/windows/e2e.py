@@ -17,7 +17,6 @@ mapped before Wine starts. Prints one line per case and closes with
 """
 
 import os
-import pty
 import re
 import shutil
 import subprocess
@@ -27,6 +26,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from terminal import run_on_terminal  # noqa: E402
 from x_desktop import XDesktop, wait_until  # noqa: E402
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
@@ -546,21 +546,8 @@ def test_the_refusal_line_reads_right_on_a_console_and_in_a_file():
     result = run([WINE, probe, "fail"], timeout=30)
     check((result.returncode, result.stderr) == (1, line + b"\r\n"),
           f"to a file: status {result.returncode}, stderr {result.stderr!r}")
-    leader, follower = pty.openpty()
-    process = subprocess.Popen([WINE, probe, "fail"], stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=follower, env=desktop.env)
-    os.close(follower)
-    shown = b""
-    while True:
-        try:
-            chunk = os.read(leader, 4096)
-        except OSError:  # the terminal closes when the program ends
-            break
-        if not chunk:
-            break
-        shown += chunk
-    os.close(leader)
-    status = process.wait(30)
+    status, shown = run_on_terminal([WINE, probe, "fail"], stream="stderr", env=desktop.env,
+                                    timeout=30)
     # The terminal adds a carriage return of its own to each line end.
     check(status == 1 and re.search(re.escape(line) + rb"\r*\n", shown),
           f"on a console: status {status}, shown {shown!r}")
