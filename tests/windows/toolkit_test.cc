@@ -111,6 +111,23 @@ TEST_F(ToolkitTest, TypingOverTheSelectionIsOneActionOfTheField) {
   }
 }
 
+// A byte that starts no UTF-8 sequence (a command file with a UTF-8 mark may
+// hold one) is shown as U+FFFD, one unit; the launcher's positions still
+// count the bytes it set.
+TEST_F(ToolkitTest, SelectionCountsTheBytesTheProgramSet) {
+  field_->SetText(
+      "a\xFF"
+      "bc");
+  EXPECT_EQ(field_->ReadText(),
+            "a\xEF\xBF\xBD"
+            "bc");
+  field_->Select(4, 2);
+  DWORD from = 0, to = 0;
+  SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(static_cast<int>(from), 2);
+  EXPECT_EQ(static_cast<int>(to), 4);
+}
+
 TEST_F(ToolkitTest, TabAcceptsTheSuggestionAndKeepsTheFocus) {
   static const struct {
     const char* name;
