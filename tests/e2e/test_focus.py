@@ -38,8 +38,24 @@ APPS = (EDITOR, BROWSER)
 CATALOGUE = command_file(*((a.command, a.target, 0) for a in APPS))
 NEEDS = {"mousepad": "mousepad", "firefox-esr": "firefox-esr", "xterm": "xterm",
          "dbus-daemon": "dbus-daemon"}
+# The browser's profile: every request goes to a proxy that is not there, so
+# that nothing leaves the machine, and no first-run chores.
+BROWSER_PREFS = {
+    "network.proxy.type": 1,
+    "network.proxy.http": '"127.0.0.1"', "network.proxy.http_port": 9,
+    "network.proxy.share_proxy_settings": "true",
+    "network.proxy.no_proxies_on": '""',
+    "network.proxy.allow_hijacking_localhost": "true",
+    "network.captive-portal-service.enabled": "false",
+    "network.connectivity-service.enabled": "false",
+    "browser.shell.checkDefaultBrowser": "false",
+    "datareporting.policy.dataSubmissionEnabled": "false",
+}
 # How long the opened application is given to come to the front.
 FRONT_TIMEOUT = 8
+
+
+WAYLAND_WINDOW = re.compile(r"\bW\d+\b")  # mutter's name for a Wayland client's window
 
 
 class MutterLog:
@@ -60,7 +76,8 @@ class MutterLog:
         found = self.FOCUS.findall(self.text()[since:])
         return found[-1] if found else None
 
-    def said(self, since, pattern=r"STARTUP|due to activation|Focus -->"):
+    def said(self, since,
+             pattern=r"startup (initiated|completed)|Timed out sequence|due to activation|Focus -->"):
         return "\n".join(l for l in self.text()[since:].splitlines() if re.search(pattern, l))
 
 
@@ -95,10 +112,23 @@ class Focus:
             raise AssertionError("no session bus")
         d.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket
 
+    def browser_profile(self, d):
+        """The one profile that the browser and the instance that xdg-open
+        starts both take (MOZ_LEGACY_PROFILES: the default in profiles.ini)."""
+        folder = os.path.join(d.env["HOME"], ".mozilla", "firefox")
+        os.makedirs(os.path.join(folder, "test"))
+        with open(os.path.join(folder, "profiles.ini"), "w") as f:
+            f.write("[General]\nStartWithLastProfile=1\n\n"
+                    "[Profile0]\nName=test\nIsRelative=1\nPath=test\nDefault=1\n")
+        with open(os.path.join(folder, "test", "user.js"), "w") as f:
+            f.writelines('user_pref("%s", %s);\n' % pref for pref in BROWSER_PREFS.items())
+        d.env["MOZ_LEGACY_PROFILES"] = "1"
+
     def test_opened_application_comes_to_the_front(self):
         with self.desktop() as d:
             if not d.session:
                 self.session_bus(d)
+            self.browser_profile(d)
             note = os.path.join(d.app, EDITOR.target)
             for path in (note, os.path.join(d.root, "other.txt")):
                 with open(path, "w") as f:
@@ -134,7 +164,9 @@ class Focus:
             self.start(d, app.argv, app.argv[0])
             if not wait_until(lambda: (log.focused(since) or "").startswith("W"), 30):
                 raise AssertionError("%s showed no window: %s" % (app.argv[0], log.said(since)))
-            return set(re.findall(r"\bW\d+\b", log.text()[since:]))
+            text = log.text()
+            before = set(WAYLAND_WINDOW.findall(text[:since]))
+            return set(WAYLAND_WINDOW.findall(text[since:])) - before
         self.start(d, app.argv, app.argv[0])
         if not wait_until(lambda: self.in_front(d, 0) in self.x_windows(d, app), 30):
             raise AssertionError("%s showed no window" % app.argv[0])
