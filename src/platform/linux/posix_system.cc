@@ -25,8 +25,6 @@ extern char** environ;
 namespace tarvelo {
 namespace {
 
-LaunchAnnouncer* announcer = nullptr;
-
 // The launcher's environment for the opener, with the startup id of this
 // launch in place of any the launcher inherited: an inherited one is stale,
 // and the desktop refuses it.
@@ -161,7 +159,7 @@ class PosixSystem final : public System {
     char program[] = "xdg-open";
     char* argv[] = {program, argument.data(), nullptr};
     std::vector<std::string> env =
-        OpenerEnvironment(announcer ? announcer->AnnounceLaunch(program, argument) : "");
+        OpenerEnvironment(announcer_ ? announcer_->AnnounceLaunch(program, argument) : "");
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -191,15 +189,20 @@ class PosixSystem final : public System {
     std::fputc('\n', stderr);
     std::exit(1);
   }
+
+  // Asked for a startup id before each launch; set by SetLaunchAnnouncer.
+  LaunchAnnouncer* announcer_ = nullptr;
 };
 
-}  // namespace
-
-void SetLaunchAnnouncer(LaunchAnnouncer* a) { announcer = a; }
-
-System& DefaultSystem() {
+PosixSystem& TheSystem() {
   static PosixSystem system;
   return system;
 }
+
+}  // namespace
+
+void SetLaunchAnnouncer(LaunchAnnouncer* announcer) { TheSystem().announcer_ = announcer; }
+
+System& DefaultSystem() { return TheSystem(); }
 
 }  // namespace tarvelo
