@@ -26,19 +26,25 @@ import subprocess
 import sys
 import time
 
-COMPOSITORS = ("weston", "mutter", "kwin")
+# mutter-nested: mutter in a window on a private Xvfb, whose keyboard it takes,
+# so that keys typed there pass through it as a user's keys do (in --headless
+# mode they reach Xwayland directly and mutter never sees them); it logs each
+# focus change and startup sequence.
+COMPOSITORS = ("weston", "mutter", "kwin", "mutter-nested")
 # The programs each compositor's session needs, with the Debian package of each.
 NEEDS = {
     "weston": {"weston": "weston", "Xwayland": "xwayland", "Xvfb": "xvfb"},
     "mutter": {"mutter": "mutter", "Xwayland": "xwayland", "dbus-daemon": "dbus-daemon"},
     "kwin": {"kwin_wayland": "kwin-wayland", "Xwayland": "xwayland",
              "dbus-daemon": "dbus-daemon"},
+    "mutter-nested": {"mutter": "mutter", "Xwayland": "xwayland", "dbus-daemon": "dbus-daemon",
+                      "Xvfb": "xvfb"},
 }
 COMMON_NEEDS = {"unshare": "util-linux", "nsenter": "util-linux", "xdpyinfo": "x11-utils",
                 "xprop": "x11-utils", "xdotool": "xdotool"}
 START_TIMEOUT = 30
 WAYLAND_SOCKET = "tarvelo-wayland"
-OUTER_DISPLAY = ":99"  # weston's own X server, private to the session
+OUTER_DISPLAY = ":99"  # the X server weston and nested mutter show on, private to the session
 
 
 def missing_programs(compositor):
@@ -94,14 +100,15 @@ class Session:
     @property
     def input_env(self):
         """Where XTEST keys and pointer moves reach the focused window: weston
-        takes its input from the window it shows on its own X server, the
-        others let clients type on Xwayland."""
+        and nested mutter take their input from the window they show on their
+        own X server, the others let clients type on Xwayland."""
         outer = self.info["outer"]
         return {"DISPLAY": outer, "XAUTHORITY": ""} if outer else {}
 
     @property
     def outer_display(self):
-        """weston's own X server, on which its output is shown; None elsewhere."""
+        """The X server that weston or nested mutter shows its output on; None
+        elsewhere."""
         return self.info["outer"] or None
 
     def wrap(self, argv, cwd=None):
@@ -277,11 +284,14 @@ class Inner:
             raise StartFailure(self.compositor + " started its client without an X display")
         return got["DISPLAY"], got["XAUTHORITY"]
 
-    def start_weston(self):
+    def outer_x_server(self):
         self.spawn("xvfb", ["Xvfb", OUTER_DISPLAY, "-screen", "0",
                             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
                             "-noreset"], self.env)
         self.wait_for("Xvfb", lambda: self.x_answers(OUTER_DISPLAY))
+
+    def start_weston(self):
+        self.outer_x_server()
         log = os.path.join(self.logs, "weston-own.log")
         weston = self.spawn("weston", [
             "weston", "--backend=x11-backend.so", "--use-pixman",
@@ -311,6 +321,18 @@ class Inner:
         ] + child, self.env)
         return (mutter,) + self.read_report(path, mutter) + ("",)
 
+    def start_mutter_nested(self):
+        self.session_bus()
+        self.outer_x_server()
+        path, child = self.reporter()
+        mutter = self.spawn("mutter", [
+            "mutter", "--nested", "--wayland", "--wayland-display", WAYLAND_SOCKET, "--",
+        ] + child, self.env | {
+            "DISPLAY": OUTER_DISPLAY,
+            "MUTTER_DEBUG_DUMMY_MODE_SPECS": "%dx%d" % (self.width, self.height),
+            "MUTTER_DEBUG": "focus,startup", "MUTTER_VERBOSE": "1"})
+        return (mutter,) + self.read_report(path, mutter) + (OUTER_DISPLAY,)
+
     def start_kwin(self):
         self.session_bus()
         path, child = self.reporter()
@@ -329,7 +351,8 @@ class Inner:
 
     def start(self):
         self.private_tmp()
-        compositor, display, auth, outer = getattr(self, "start_" + self.compositor)()
+        start = getattr(self, "start_" + self.compositor.replace("-", "_"))
+        compositor, display, auth, outer = start()
         self.wait_for("answer from Xwayland " + display,
                       lambda: self.x_answers(display, auth), compositor)
         self.wait_for("window manager on Xwayland", lambda: self.window_manager_on(display, auth),

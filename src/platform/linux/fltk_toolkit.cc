@@ -20,9 +20,11 @@
 #include "platform/event_queue.h"
 #include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
+#include "platform/linux/launch_announcer.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/linux/x11_launcher_claim.h"
 #include "platform/linux/x11_screen.h"
+#include "platform/linux/x11_startup_notification.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
 
@@ -77,13 +79,17 @@ class KeyButton final : public Fl_Button {
     if (event != FL_SHORTCUT) return Fl_Button::handle(event);
     if (std::find(keys_.begin(), keys_.end(), Fl::event_key()) == keys_.end()) return 0;
     queue_.Push(EventKind::kAction, source_);
+    pressed_at_ = fl_xevent ? UserActionTime(*fl_xevent) : CurrentTime;
     return 1;
   }
+  // The X server time of the key press that last pressed the button.
+  Time pressed_at() const { return pressed_at_; }
 
  private:
   std::vector<int> keys_;
   EventSource source_;
   EventQueue& queue_;
+  Time pressed_at_ = CurrentTime;
 };
 
 // The field's input. Tab accepts the shown suggestion, the selected rest of
@@ -142,8 +148,20 @@ class FltkTextField final : public TextField {
   WidgetUtf8 shown_;
 };
 
-class FltkToolkit final : public Toolkit {
+class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
  public:
+  FltkToolkit() { SetLaunchAnnouncer(this); }
+  ~FltkToolkit() override { SetLaunchAnnouncer(nullptr); }
+
+  // A launch is made for the key that confirmed the text, the OK button's:
+  // the desktop lets the window it brings take the focus only for a user
+  // action at or after the last one it saw.
+  std::string AnnounceLaunch(std::string_view bin, std::string_view name) override {
+    if (!window_ || !ok_ || ok_->pressed_at() == CurrentTime) return std::string();
+    return tarvelo::AnnounceLaunch(fl_display, fl_screen, fl_xid(window_.get()), ok_->pressed_at(),
+                                   ++launches_, bin, name);
+  }
+
   bool HandOverToRunningLauncher() override {
     Connect();
     return handed_over_;
@@ -349,6 +367,7 @@ class FltkToolkit final : public Toolkit {
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
   int dpi_ = 0;               // not read yet
+  unsigned launches_ = 0;     // announced
   bool claimed_ = false;      // the window holds the launcher's claim
   bool handed_over_ = false;  // another launcher's window took this start
   // Parents before their children: the children, destroyed first, leave
