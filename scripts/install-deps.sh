@@ -15,7 +15,7 @@ packages=(
   # end-to-end tests: X server, window manager, keys, window inspection, opener
   xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl x11-xkb-utils
   # the same under Wayland compositors, through XWayland (breeze: KWin's window frames)
-  weston xwayland mutter kwin-wayland kwin-style-breeze dbus-daemon
+  weston xwayland mutter kwin-wayland kwin-style-breeze dbus-daemon sway
   # the desktops' own openers that xdg-open hands over to: GNOME, Xfce, KDE
   libglib2.0-bin exo-utils kde-cli-tools
   # the end-to-end tests' own typist (XTest)
