@@ -210,22 +210,40 @@ class Sway(WaylandSession, unittest.TestCase):
     compositor = "sway"
     ordinary_user = True  # sway runs as an ordinary user only
 
-    def test_in_its_place_at_the_desktops_scale(self):
-        # The frame's corner scaled with the rest: 20 px from the left and
-        # 220 above the bottom at 192 dpi.
-        with self.desktop() as d:
-            path = os.path.join(d.root, "resources")
-            with open(path, "w") as f:
-                f.write("Xft.dpi: 192\n")
-            d.run(["xrdb", "-nocpp", "-merge", path])
-            window = d.open_launcher()
-            wait_until(lambda: self.frame(d, window)[:2] == (20, SCREEN[1] - 220), 5)
-            self.assertEqual(self.frame(d, window)[:2], (20, SCREEN[1] - 220))
-            self.assertEqual(geometry(d, window)[2:], (560, 130))
-            d.type("gm")
-            d.key("Return")
-            self.assertEqual(d.exit_status(), 0)
-            self.assertEqual(d.opened(), [[GMAIL]])
+    def test_in_its_place_scaled_and_beside_another_output(self):
+        cases = [
+            # (what, Xft.dpi, a second output to the right has the focus,
+            #  the frame's corner, the window's size)
+            ("192 dpi", "192", False, (20, SCREEN[1] - 220), (560, 130)),
+            # On the first output that Xwayland lists, as on X11, not on the
+            # one with the focus.
+            ("the focus on another output", None, True, (10, SCREEN[1] - 110), (280, 65)),
+        ]
+        for what, dpi, other_output, corner, size in cases:
+            with self.subTest(what), self.desktop() as d:
+                if dpi:
+                    path = os.path.join(d.root, "resources")
+                    with open(path, "w") as f:
+                        f.write("Xft.dpi: %s\n" % dpi)
+                    d.run(["xrdb", "-nocpp", "-merge", path])
+                if other_output:
+                    for command in ("create_output", "output HEADLESS-1 position 0 0",
+                                    "output HEADLESS-2 mode 1280x1024 position %d 0" % SCREEN[0],
+                                    "focus output HEADLESS-2"):
+                        d.run(["swaymsg", command])
+                    # Xwayland learns of the outputs after sway has set them.
+                    wait_until(lambda: all(
+                        m in d.run(["xrandr", "--listmonitors"])
+                        for m in ("Monitors: 2", "+0+0", "+%d+0" % SCREEN[0])), 5)
+                window = d.open_launcher()
+                wait_until(lambda: self.frame(d, window)[:2] == corner, 5)
+                self.assertEqual(self.frame(d, window)[:2], corner)
+                self.assertEqual(geometry(d, window)[2:], size)
+                self.assertTrue(sway_view(d, window)["focused"])
+                d.type("gm")
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[GMAIL]])
 
 
 if __name__ == "__main__":
