@@ -24,11 +24,10 @@ std::string SwayMessage(uint32_t type, std::string_view payload);
 // at x, y of the screen.
 std::string SwayMoveCommand(unsigned long xid, std::string_view instance, int x, int y);
 
-// Where SWAYSOCK names a socket, sends it SwayMoveCommand, without waiting
-// for anything: the socket, to be closed once
-// sway answers (sway runs the command before it answers); -1 when SWAYSOCK
-// is unset or the message could not be sent. Programs that the launcher
-// starts do not inherit the socket.
+// Where SWAYSOCK names a socket, sends it SwayMoveCommand, waiting for
+// nothing: the socket, to be closed once sway answers (sway runs the command
+// before it answers); -1 when SWAYSOCK is unset or the message could not be
+// sent. Programs that the launcher starts do not inherit the socket.
 int AskSwayToMove(unsigned long xid, std::string_view instance, int x, int y);
 
 }  // namespace tarvelo
