@@ -8,6 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
 #include "platform/linux/launch_announcer.h"
+#include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/linux/x11_launcher_claim.h"
 #include "platform/linux/x11_screen.h"
@@ -40,6 +42,9 @@ constexpr double kGrabRetrySeconds = 0.01;
 // launcher's own size is known: a window manager frames a window of fixed
 // size the same whatever the size.
 constexpr int kProbeWidth = 280, kProbeHeight = 65;
+
+// The window's WM_CLASS instance name, by which others can tell it.
+constexpr const char* kWindowInstance = "tarvelo";
 
 // Events after which the program may end: the launcher gives up its claim
 // before it opens a target or ends, so that a start from then on is not
@@ -184,7 +189,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
     window_->end();
     window_->size_range(client.w, client.h, client.w, client.h);
-    window_->xclass("tarvelo");
+    window_->xclass(kWindowInstance);
     SetTitle(title);
     window_->show();
     // Still before the map request leaves Xlib's buffer, so that the window
@@ -335,6 +340,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     if (event.type == FocusIn && event.xfocus.window == xid &&
         event.xfocus.detail != NotifyPointer) {
       early_keys_.Release();
+      AskSwayToPlace(xid);
     } else if (event.type == Expose && event.xexpose.window == xid &&
                AwaitsFirstExpose(*window_)) {
       AskForFocus(xid);
@@ -345,6 +351,19 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
       FitToFrame(xid);
     }
     return 0;
+  }
+
+  // Under sway, once it manages the window, which its focus shows: sway
+  // centres the window whatever place it asks for, and moves it when told.
+  void AskSwayToPlace(Window xid) {
+    if (sway_asked_) return;
+    sway_asked_ = true;
+    const int fd = AskSwayToMove(xid, kWindowInstance, frame_.x, frame_.y);
+    if (fd < 0) return;
+    Fl::add_fd(fd, FL_READ, [](int answered, void*) {
+      Fl::remove_fd(answered);
+      close(answered);
+    });
   }
 
   void FitToFrame(Window xid) {
@@ -366,6 +385,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   FrameExtentsRequest extents_request_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
+  bool sway_asked_ = false;   // to put the window in its place
   int dpi_ = 0;               // not read yet
   unsigned launches_ = 0;     // announced
   bool claimed_ = false;      // the window holds the launcher's claim
