@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     check::TryText(system, options.file, bytes, FromNarrow(*options.try_text), colour, std::cout);
   }
 
-  check::CheckResult result = check::CheckCommandFile(bytes);
+  check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes);
   if (check::NarrowFormIsUtf8()) {
     for (const int32_t line : check::LinesWithInvalidUtf8(bytes)) {
       result.findings.push_back({line,

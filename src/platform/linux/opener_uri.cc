@@ -1,4 +1,8 @@
-#include "platform/linux/opener_uri.h"
+// How xdg-open wants each form of target spelled.
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
 
 namespace tarvelo {
 namespace {
@@ -26,28 +30,30 @@ std::string PercentEncoded(const std::string& path) {
 
 }  // namespace
 
-std::string XdgOpenArgument(const OpenRequest& request) {
-  switch (request.form) {
-    case TargetForm::kLocalPath:
-      return "file://" + PercentEncoded(request.location) + request.anchor;
-    case TargetForm::kUri: {
-      std::string uri = request.location;
-      const size_t colon = uri.find(':');
-      for (size_t i = 0; i < colon; ++i) {
-        if (uri[i] >= 'A' && uri[i] <= 'Z') uri[i] = static_cast<char>(uri[i] + 32);
-      }
-      if (uri.compare(0, 5, "file:") == 0 && uri.size() > 5 && uri[5] == '/' &&
-          (uri.size() == 6 || uri[6] != '/')) {
-        uri.insert(5, "//");
-      }
-      return uri;
-    }
-    case TargetForm::kWebAddress:
-      break;
+// A local path becomes a proper file URI: the path percent-encoded ("#" as
+// %23, so that none of it reads as an anchor) and the request's anchor after
+// it as it is. Any other target gets its scheme in lower case (xdg-open looks
+// handlers up by its exact letters), "file:/x" its empty authority, and an
+// "http:" or "https:" address without "//" after the scheme gets them, which
+// KDE's opener requires ("http:localhost:8080/a" it refuses).
+std::string OpenerArgument(const OpenRequest& request) {
+  if (request.form == TargetForm::kLocalPath) {
+    return "file://" + PercentEncoded(request.location) + request.anchor;
   }
-  return request.location;
+  std::string uri = request.location;
+  const size_t colon = uri.find(':');
+  if (colon == std::string::npos) return uri;
+  for (size_t i = 0; i < colon; ++i) {
+    if (uri[i] >= 'A' && uri[i] <= 'Z') uri[i] = static_cast<char>(uri[i] + 32);
+  }
+  const std::string_view scheme = std::string_view(uri).substr(0, colon);
+  const std::string_view rest = std::string_view(uri).substr(colon + 1);
+  if (scheme == "file" && rest.size() >= 1 && rest[0] == '/' && rest.substr(0, 2) != "//") {
+    uri.insert(colon + 1, "//");
+  } else if ((scheme == "http" || scheme == "https") && rest.substr(0, 2) != "//") {
+    uri.insert(colon + 1, "//");
+  }
+  return uri;
 }
-
-std::string OpenerArgument(const OpenRequest& request) { return XdgOpenArgument(request); }
 
 }  // namespace tarvelo
