@@ -113,7 +113,7 @@ TEST_F(ShellOpenTest, TargetIsTheOneArgument) {
       {"quotes", "\"'\\\"' '"},
       {"spaces, tabs and a glob", " a  b\tc * "},
       {"variable", "$HOME ${PATH}"},
-      {"high bytes", "http://\xFF\xC3(\x80"},
+      {"high bytes", "http:\xFF\xC3(\x80"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -137,13 +137,13 @@ TEST_F(ShellOpenTest, TypedWordsReachTheOpenerAsOneArgument) {
     std::string words;
     std::string argument;
   } cases[] = {
-      {"command separator", "a;touch " + marker, "http://a;touch " + marker},
-      {"pipe and redirection", "a|touch " + marker + ">x", "http://a|touch " + marker + ">x"},
-      {"background", "a && touch " + marker + " &", "http://a && touch " + marker + " &"},
-      {"command substitution", "$(touch " + marker + ")", "http://$(touch " + marker + ")"},
-      {"backticks", "`touch " + marker + "`", "http://`touch " + marker + "`"},
-      {"quotes", "\"a\" 'b' \\\"", "http://\"a\" 'b' \\\""},
-      {"leading dash", "-n --help", "http://-n --help"},
+      {"command separator", "a;touch " + marker, "http:a;touch " + marker},
+      {"pipe and redirection", "a|touch " + marker + ">x", "http:a|touch " + marker + ">x"},
+      {"background", "a && touch " + marker + " &", "http:a && touch " + marker + " &"},
+      {"command substitution", "$(touch " + marker + ")", "http:$(touch " + marker + ")"},
+      {"backticks", "`touch " + marker + "`", "http:`touch " + marker + "`"},
+      {"quotes", "\"a\" 'b' \\\"", "http:\"a\" 'b' \\\""},
+      {"leading dash", "-n --help", "http:-n --help"},
       {"existing file named with shell characters", odd_file,
        "file://" + folder_.path().string() + "/a%3Bb%20%24%28c%29%20%27q%27.txt"},
   };

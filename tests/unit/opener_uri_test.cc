@@ -69,6 +69,22 @@ TEST(OpenerArgumentTest, EachForm) {
        {TargetForm::kUri, "spotify:search:a", ""},
        "spotify:search:a"},
       {"a scheme that merely begins with http", {TargetForm::kUri, "https2:x", ""}, "https2:x"},
+      {"a host alone", {TargetForm::kWebAddress, "http:first", ""}, "http://first"},
+      {"a host and a query", {TargetForm::kWebAddress, "http:g?q=a", ""}, "http://g?q=a"},
+      {"a host beyond ASCII",
+       {TargetForm::kWebAddress,
+        "http:b\xC3\xBC"
+        "cher.example/a",
+        ""},
+       "http://b\xC3\xBC"
+       "cher.example/a"},
+      {"no host: a drive", {TargetForm::kWebAddress, "http:C:\\x", ""}, "http:C:\\x"},
+      {"no host: a port that is no number",
+       {TargetForm::kWebAddress, "http:nohandler:x/a", ""},
+       "http:nohandler:x/a"},
+      {"no host: a space after the name", {TargetForm::kWebAddress, "http:a b", ""}, "http:a b"},
+      {"no host: a shell character", {TargetForm::kWebAddress, "http:a;b", ""}, "http:a;b"},
+      {"no host: a path at once", {TargetForm::kWebAddress, "http:/x", ""}, "http:/x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

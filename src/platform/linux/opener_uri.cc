@@ -28,14 +28,33 @@ std::string PercentEncoded(const std::string& path) {
   return out;
 }
 
+// Whether rest begins with a host name, perhaps with a port, and then ends or
+// goes on with a path, query or anchor: "localhost:8080/a", "www.x.org?q".
+// What does not ("C:\\x", "a b", "//h") is no address that slashes would mend.
+bool BeginsWithHost(std::string_view rest) {
+  size_t i = 0;
+  const auto host_char = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c >= 0x80;
+  };
+  while (i < rest.size() && host_char(static_cast<unsigned char>(rest[i]))) ++i;
+  if (i == 0) return false;
+  if (i < rest.size() && rest[i] == ':') {
+    const size_t port = ++i;
+    while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') ++i;
+    if (i == port) return false;
+  }
+  return i == rest.size() || rest[i] == '/' || rest[i] == '?' || rest[i] == '#';
+}
+
 }  // namespace
 
 // A local path becomes a proper file URI: the path percent-encoded ("#" as
 // %23, so that none of it reads as an anchor) and the request's anchor after
 // it as it is. Any other target gets its scheme in lower case (xdg-open looks
 // handlers up by its exact letters), "file:/x" its empty authority, and an
-// "http:" or "https:" address without "//" after the scheme gets them, which
-// KDE's opener requires ("http:localhost:8080/a" it refuses).
+// "http:" or "https:" address that goes on with a host but no "//" gets them,
+// which KDE's opener requires ("http:localhost:8080/a" it refuses).
 std::string OpenerArgument(const OpenRequest& request) {
   if (request.form == TargetForm::kLocalPath) {
     return "file://" + PercentEncoded(request.location) + request.anchor;
@@ -50,7 +69,7 @@ std::string OpenerArgument(const OpenRequest& request) {
   const std::string_view rest = std::string_view(uri).substr(colon + 1);
   if (scheme == "file" && rest.size() >= 1 && rest[0] == '/' && rest.substr(0, 2) != "//") {
     uri.insert(colon + 1, "//");
-  } else if ((scheme == "http" || scheme == "https") && rest.substr(0, 2) != "//") {
+  } else if ((scheme == "http" || scheme == "https") && BeginsWithHost(rest)) {
     uri.insert(colon + 1, "//");
   }
   return uri;
