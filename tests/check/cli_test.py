@@ -274,7 +274,7 @@ class Runner:
         under Wine a URL protocol in the registry; on Linux a desktop file
         that the XDG folders in folder make the scheme's default."""
         if self.wine:
-            key = "HKCU\\Software\\Classes\\tarvelo-test"
+            key = "HKCR\\tarvelo-test"
             for args in ([key, "/v", "URL Protocol", "/d", ""],
                          [key + "\\shell\\open\\command", "/ve", "/d", HANDLER_COMMAND]):
                 subprocess.run([self.wine, "reg", "add"] + args + ["/f"], env=self.env, timeout=60,
@@ -297,7 +297,7 @@ class Runner:
 
     def unregister_test_scheme(self):
         if self.wine:
-            subprocess.run([self.wine, "reg", "delete", "HKCU\\Software\\Classes\\tarvelo-test",
+            subprocess.run([self.wine, "reg", "delete", "HKCR\\tarvelo-test",
                             "/f"], env=self.env, timeout=60, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 

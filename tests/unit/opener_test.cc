@@ -302,7 +302,10 @@ TEST_F(OpenerFilesTest, RealEntries) {
   EXPECT_EQ(Opened(u"../<guide.html"), "http:../<guide.html");
   EXPECT_EQ(Opened(u"../C# tips.txt"), "file:" + root + "/C# tips.txt");
   EXPECT_EQ(system_.opened.at(0).anchor, "");
-  EXPECT_EQ(Opened(u"../a<b>.txt"), "file:" + root + "/a<b>.txt");
+  // Whether a name may hold "<" and ">" is the system's to say.
+  EXPECT_EQ(Opened(u"../a<b>.txt"), std::filesystem::exists(dir_ / "a<b>.txt")
+                                        ? "file:" + root + "/a<b>.txt"
+                                        : "http:../a<b>.txt");
 }
 
 }  // namespace
