@@ -57,7 +57,26 @@ def named(argument):
     return "".join(out)
 
 
-class DesktopOpeners:
+class Opening:
+    def opened_for(self, d, typed):
+        """Types typed into a fresh launcher and Enter; the one argument of
+        the handler's one call."""
+        if os.path.exists(d.record):
+            os.remove(d.record)
+        d.open_launcher()
+        d.type(typed)
+        d.key("Return")
+        self.assertEqual(d.exit_status(), 0)
+        self.assertEqual(d.launcher.stderr.read(), b"")
+        d.launcher.stderr.close()
+        d.launcher = None
+        opened = d.opened()
+        self.assertEqual(len(opened), 1, opened)
+        self.assertEqual(len(opened[0]), 1, opened)
+        return opened[0][0]
+
+
+class DesktopOpeners(Opening):
     desktop = None
 
     def test_every_case_names_what_the_command_names(self):
@@ -77,20 +96,9 @@ class DesktopOpeners:
                             f.write("some text\n")
             for name, path, _, expected in CASES:
                 with self.subTest(desktop=self.desktop, path=path):
-                    if os.path.exists(d.record):
-                        os.remove(d.record)
-                    d.open_launcher()
-                    d.type(name)
-                    d.key("Return")
-                    self.assertEqual(d.exit_status(), 0)
-                    self.assertEqual(d.launcher.stderr.read(), b"")
-                    d.launcher.stderr.close()
-                    d.launcher = None
-                    opened = d.opened()
-                    self.assertEqual(len(opened), 1, opened)
-                    self.assertEqual(len(opened[0]), 1, opened)
-                    self.assertEqual(named(opened[0][0]), expected.format(app=app),
-                                     "the handler got %r" % opened[0][0])
+                    argument = self.opened_for(d, name)
+                    self.assertEqual(named(argument), expected.format(app=app),
+                                     "the handler got %r" % argument)
                     for folder in (app, d.root):
                         self.assertFalse(os.path.exists(os.path.join(folder, MARKER)))
 
@@ -110,7 +118,7 @@ SCHEME_CASES = [
 ]
 
 
-class SchemeOpeners:
+class SchemeOpeners(Opening):
     desktop = None
 
     def test_schemes_with_a_handler_open_as_written(self):
@@ -118,19 +126,8 @@ class SchemeOpeners:
         with Desktop(command_file(*records), desktop=self.desktop) as d:
             for name, path, _, typed, expected in SCHEME_CASES:
                 with self.subTest(desktop=self.desktop, path=path):
-                    if os.path.exists(d.record):
-                        os.remove(d.record)
-                    d.open_launcher()
-                    d.type(typed)
-                    d.key("Return")
-                    self.assertEqual(d.exit_status(), 0)
-                    self.assertEqual(d.launcher.stderr.read(), b"")
-                    d.launcher.stderr.close()
-                    d.launcher = None
-                    opened = d.opened()
-                    self.assertEqual(len(opened), 1, opened)
-                    self.assertEqual([named(a) for a in opened[0]], [expected],
-                                     "the handler got %r" % opened[0])
+                    argument = self.opened_for(d, typed)
+                    self.assertEqual(named(argument), expected, "the handler got %r" % argument)
 
 
 class Generic(SchemeOpeners, unittest.TestCase):
