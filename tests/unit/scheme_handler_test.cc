@@ -106,6 +106,11 @@ TEST(SchemeHandlerTest, FoundAsXdgOpenFindsIt) {
         {"usr/applications/other.desktop", Entry("x-scheme-handler/mailtox;", 9)}},
        {},
        "high.desktop"},
+      {"of equal preferences the first found",
+       {{"data/applications/first.desktop", Entry("x-scheme-handler/mailto;")},
+        {"usr/applications/second.desktop", Entry("x-scheme-handler/mailto;")}},
+       {},
+       "first.desktop"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
