@@ -30,7 +30,7 @@ std::string PercentEncoded(const std::string& path) {
 
 // Whether rest begins with a host name, perhaps with a port, and then ends or
 // goes on with a path, query or anchor: "localhost:8080/a", "www.x.org?q".
-// What does not ("C:\\x", "a b", "//h") is no address that slashes would mend.
+// What does not ("C:\x", "a b", "//h") is no address that slashes would mend.
 bool BeginsWithHost(std::string_view rest) {
   size_t i = 0;
   const auto host_char = [](unsigned char c) {
