@@ -30,6 +30,9 @@ ROUTED = [
     "application/octet-stream",
     "x-scheme-handler/http",
     "x-scheme-handler/https",
+    "x-scheme-handler/mailto",
+    # A scheme that no desktop knows of its own.
+    "x-scheme-handler/tarvelo-test",
 ]
 
 HANDLER = """#!/usr/bin/python3

@@ -90,7 +90,7 @@ TEST(OpenerEnvironmentTest, StartupIdIsTheAnnouncedOneOnly) {
     const std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(seen, std::string(row.seen) + "\n");
     if (announcer) {
-      EXPECT_EQ(announcer->asked_, "xdg-open http:x;");
+      EXPECT_EQ(announcer->asked_, "xdg-open http://x;");
     }
     // The launcher's own environment stays as it was.
     const char* own = getenv("DESKTOP_STARTUP_ID");

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/linux/launch_announcer.h"
-#include "platform/linux/opener_uri.h"
+#include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
 #include "platform/utf16_narrower.h"
 
@@ -155,7 +155,7 @@ class PosixSystem final : public System {
     // xdg-open is started directly with the target as its one argument, never
     // through a shell, in a session of its own with its streams on /dev/null,
     // so that it outlives the launcher, which does not wait for it.
-    std::string argument = XdgOpenArgument(request);
+    std::string argument = OpenerArgument(request);
     char program[] = "xdg-open";
     char* argv[] = {program, argument.data(), nullptr};
     std::vector<std::string> env =
@@ -180,6 +180,10 @@ class PosixSystem final : public System {
     posix_spawn_file_actions_destroy(&actions);
     if (error == 0) return std::nullopt;
     return std::string("xdg-open could not be started (") + std::strerror(error) + ")";
+  }
+
+  std::optional<std::string> SchemeHandler(const std::string& scheme) override {
+    return SchemeHandlerIn(XdgPlacesFromEnvironment(), scheme);
   }
 
   [[noreturn]] void EndProgram() override { std::exit(0); }
