@@ -174,7 +174,7 @@ class Toolkit {
   // front (onto the virtual desktop shown now) with the keyboard focus in its
   // field, what was typed there kept, and answers true: this start is then to
   // end without a window of its own. False when there is none, it is ending,
-  // or it does not answer at once: this start goes on as usual. A launcher
+  // or it does not answer in time: this start goes on as usual. A launcher
   // counts as ending from the time WaitEvent hands out an event for which
   // MayEnd holds until it is asked for the next event.
   virtual bool HandOverToRunningLauncher() = 0;

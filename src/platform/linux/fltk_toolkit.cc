@@ -277,11 +277,10 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     if (fl_display != nullptr || handed_over_) return;
     Display* display = ConnectToDisplay(WindowManagerAtoms(), LauncherClaimName);
     const int screen = DefaultScreen(display);
-    // Asked before the keyboard is taken: a start that hands over must not
-    // swallow keys meant for the launcher it hands over to.
-    handed_over_ = claim_.HandOverOrTake(display, screen);
+    // The keyboard is taken once the start goes on: a start that hands over
+    // must not swallow keys meant for the launcher it hands over to.
+    handed_over_ = claim_.HandOverOrTake(display, screen, [&] { early_keys_.Take(display); });
     if (handed_over_) return;  // the program ends without a window
-    early_keys_.Take(display);
     // The window manager is asked for the frame it gives before FLTK opens
     // the input method, and answers meanwhile. Asked once: each look at the
     // root window is a round trip. A window manager that does not list the

@@ -46,31 +46,37 @@ bool AwaitInput(Display* display, Clock::time_point deadline) {
 
 std::string LauncherClaimName(int screen) { return "_TARVELO_LAUNCHER_S" + std::to_string(screen); }
 
-bool LauncherClaim::HandOverOrTake(Display* display, int screen) {
+bool LauncherClaim::HandOverOrTake(Display* display, int screen,
+                                   const std::function<void()>& going_on) {
   display_ = display;
   screen_ = screen;
   // Interned with the display's first request: answered from Xlib's cache.
   name_ = XInternAtom(display, LauncherClaimName(screen).c_str(), False);
-  XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
-  attributes.event_mask = PropertyChangeMask;
-  own_ = XCreateWindow(display, RootWindow(display, screen), -1, -1, 1, 1, 0, 0, InputOnly,
-                       CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
   Window passed_over = None;
   for (int i = 0; i < kMostHolders; ++i) {
     Time time = CurrentTime;
-    const Window holder = TakeUnlessHeld(passed_over, &time);
-    if (holder == own_ || holder == None) return false;
+    const Window holder = TakeUnlessHeld(passed_over, &going_on, &time);
+    if (holder == own_) return false;
+    if (holder == None) break;
     if (AskToBringForward(holder, time)) return true;
     passed_over = holder;
   }
+  going_on();
   return false;
 }
 
-Window LauncherClaim::TakeUnlessHeld(Window passed_over, Time* time) {
+Window LauncherClaim::TakeUnlessHeld(Window passed_over, const std::function<void()>* taken,
+                                     Time* time) {
   // The look and the taking are one step for the server, so that of two
   // starts at the same moment only the first finds the claim free.
   XGrabServer(display_);
+  if (own_ == None) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.event_mask = PropertyChangeMask;
+    own_ = XCreateWindow(display_, RootWindow(display_, screen_), -1, -1, 1, 1, 0, 0, InputOnly,
+                         CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+  }
   // An append of nothing changes nothing, but its notice carries the
   // server's time, to take the selection at as ICCCM asks. The notice comes
   // before the owner's reply.
@@ -82,6 +88,7 @@ Window LauncherClaim::TakeUnlessHeld(Window passed_over, Time* time) {
   }
   const bool free = owner == None || owner == passed_over;
   if (free) XSetSelectionOwner(display_, name_, own_, *time);
+  if (free && taken != nullptr) (*taken)();
   XUngrabServer(display_);
   XFlush(display_);
   if (!free) return owner;
@@ -153,7 +160,7 @@ void LauncherClaim::GiveUp() {
 
 void LauncherClaim::Retake() {
   Time time = CurrentTime;
-  TakeUnlessHeld(None, &time);
+  TakeUnlessHeld(None, nullptr, &time);
 }
 
 void LauncherClaim::BringForward(Window requester, Time time) {

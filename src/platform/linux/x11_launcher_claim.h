@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <string>
 
 namespace tarvelo {
@@ -26,7 +27,11 @@ class LauncherClaim {
   // Without another launcher this costs two round trips; the selection is
   // looked at and taken while the server is grabbed, so of starts at the
   // same moment exactly one takes it.
-  bool HandOverOrTake(Display* display, int screen);
+  // going_on is called once before false is answered. When this start took
+  // the claim it is called with the server still grabbed, so that nothing
+  // another client does (keys it sends, say) comes between the claim's first
+  // request to the server and what going_on asks of it.
+  bool HandOverOrTake(Display* display, int screen, const std::function<void()>& going_on);
 
   // The launcher's window, shown: the one a later start brings forward.
   // Queued, not flushed.
@@ -48,9 +53,10 @@ class LauncherClaim {
   bool Handle(const XEvent& event);
 
  private:
-  // Takes the claim unless a launcher other than passed_over holds it; the
+  // Takes the claim unless a launcher other than passed_over holds it, and
+  // calls taken (unless null) when it did, the server still grabbed. The
   // holder afterwards, and in *time the server's time when it was looked at.
-  Window TakeUnlessHeld(Window passed_over, Time* time);
+  Window TakeUnlessHeld(Window passed_over, const std::function<void()>* taken, Time* time);
   // Asks holder to bring its window forward; true once it has answered.
   bool AskToBringForward(Window holder, Time time);
   // Brings the shown window forward for a start of time and answers requester.
