@@ -138,6 +138,11 @@ bool LauncherClaim::AskToBringForward(Window holder, Time time) {
   }
   XSelectInput(display_, holder, NoEventMask);
   XSync(display_, False);
+  // A notice of its end left behind would have FLTK look for a lost input
+  // method server.
+  XEvent left;
+  while (XCheckTypedWindowEvent(display_, holder, DestroyNotify, &left)) {
+  }
   XSetErrorHandler(previous);
   return answered;
 }
