@@ -1,11 +1,11 @@
 #include "platform/linux/x11_launcher_claim.h"
 
 #include <X11/Xatom.h>
-#include <sys/select.h>
 
 #include <chrono>
 #include <string>
 
+#include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_window_manager.h"
 
 namespace tarvelo {
@@ -27,20 +27,6 @@ constexpr int kMostHolders = 3;
 // Errors of the requests to a holder that may be gone by the time they
 // reach the server; whether it is gone shows in what it answers.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-// Waits until the connection has something to read or deadline passes;
-// false once it has passed.
-bool AwaitInput(Display* display, Clock::time_point deadline) {
-  const auto left = deadline - Clock::now();
-  if (left <= Clock::duration::zero()) return false;
-  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
-  timeval timeout{us / 1000000, us % 1000000};
-  fd_set readable;
-  FD_ZERO(&readable);
-  FD_SET(ConnectionNumber(display), &readable);
-  select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &timeout);
-  return true;
-}
 
 }  // namespace
 
@@ -129,7 +115,7 @@ bool LauncherClaim::AskToBringForward(Window holder, Time time) {
       if (XCheckTypedWindowEvent(display_, own_, PropertyNotify, &event)) {
         answered = event.xproperty.atom == name_;
       } else if (XCheckTypedWindowEvent(display_, holder, DestroyNotify, &event) ||
-                 !AwaitInput(display_, deadline)) {
+                 !AwaitConnection(display_, deadline)) {
         break;
       } else {
         XEventsQueued(display_, QueuedAfterReading);

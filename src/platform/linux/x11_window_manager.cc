@@ -3,11 +3,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <sys/select.h>
 
 #include <algorithm>
 #include <chrono>
 #include <initializer_list>
+
+#include "platform/linux/x11_connection.h"
 
 namespace tarvelo {
 namespace {
@@ -179,14 +180,7 @@ FrameExtents AwaitFrameExtents(Display* display, FrameExtentsRequest& request) {
     bool noticed = false;
     while (XCheckTypedWindowEvent(display, probe, PropertyNotify, &event)) noticed = true;
     if (noticed) continue;
-    const auto left = request.deadline - Clock::now();
-    if (left <= Clock::duration::zero()) break;
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
-    timeval timeout{us / 1000000, us % 1000000};
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(ConnectionNumber(display), &readable);
-    select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &timeout);
+    if (!AwaitConnection(display, request.deadline)) break;
   }
   XDestroyWindow(display, probe);
   return extents;
