@@ -15,13 +15,14 @@ FRAME = (10, SCREEN[1] - 110, 280, 65)
 
 
 def wm_name(d, window, name="_NET_WM_NAME"):
-    """The title in the property name, which must say it holds UTF-8."""
+    """The title in the property name, as xprop decodes it by the type the
+    property says it has; _NET_WM_NAME must say UTF-8."""
     out = d.property(window, name)
     # xprop writes nothing after "=" for an empty title.
-    match = re.fullmatch(re.escape(name) + r'\(UTF8_STRING\) =(?: "(.*)")?', out)
-    if match is None:
+    match = re.fullmatch(re.escape(name) + r'\((\w+)\) =(?: "(.*)")?', out)
+    if match is None or (name == "_NET_WM_NAME" and match.group(1) != "UTF8_STRING"):
         raise AssertionError("no UTF-8 title: " + out)
-    return match.group(1) or ""
+    return match.group(2) or ""
 
 
 class Window(unittest.TestCase):
