@@ -126,6 +126,13 @@ struct Event {
   EventSource source;
 };
 
+// Whether the program may end after e: a close request, or a button's action.
+constexpr bool MayEnd(const Event& e) {
+  return e.kind == EventKind::kCloseRequest ||
+         (e.kind == EventKind::kAction &&
+          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
+
 enum class ButtonRole { kOk, kCancel };  // pressed by Enter, by Escape
 
 // The single-line text field.
@@ -164,11 +171,12 @@ class Toolkit {
  public:
   virtual ~Toolkit() = default;
   // When another launcher's window is open on this desktop, brings it to the
-  // front with the keyboard focus in its field, what was typed there kept,
-  // and answers true: this start is then to end without a window of its own.
-  // False when there is none, or it is ending: this start goes on as usual. A
-  // launcher counts as ending from the time WaitEvent hands out a close
-  // request or a button's action until it is asked for the next event.
+  // front (onto the virtual desktop shown now) with the keyboard focus in its
+  // field, what was typed there kept, and answers true: this start is then to
+  // end without a window of its own. False when there is none, it is ending,
+  // or it does not answer in time: this start goes on as usual. A launcher
+  // counts as ending from the time WaitEvent hands out an event for which
+  // MayEnd holds until it is asked for the next event.
   virtual bool HandOverToRunningLauncher() = 0;
   // The primary monitor as a whole. The toolkit draws its text at the scale
   // it reports here.

@@ -46,15 +46,6 @@ constexpr int kProbeWidth = 280, kProbeHeight = 65;
 // The window's WM_CLASS instance name, by which others can tell it.
 constexpr const char* kWindowInstance = "tarvelo";
 
-// Events after which the program may end: the launcher gives up its claim
-// before it opens a target or ends, so that a start from then on is not
-// handed over to a window about to go.
-bool MayEnd(const Event& e) {
-  return e.kind == EventKind::kCloseRequest ||
-         (e.kind == EventKind::kAction &&
-          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
-}
-
 // The window's close request (close box, Alt+F4, the window menu's Close)
 // arrives as FL_CLOSE; it is reported, and the window stays.
 class LauncherWindow final : public Fl_Window {
@@ -195,8 +186,8 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     // Still before the map request leaves Xlib's buffer, so that the window
     // manager sees these with the window's first appearance.
     SetWindowStyle(fl_display, fl_xid(window_.get()));
-    TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
-    claimed_ = true;
+    SetWindowNames(fl_display, fl_xid(window_.get()), title_);
+    claim_.Show(fl_xid(window_.get()));
     XFlush(fl_display);
     frame_extents_atom_ = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
   }
@@ -249,18 +240,21 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     title_ = ToWidgetUtf8(title).text;
     // The icon label too: by default FLTK takes the part after the last "/".
     window_->label(title_.c_str(), title_.c_str());
+    if (window_->shown()) SetWindowNames(fl_display, fl_xid(window_.get()), title_);
     XFlush(fl_display);
   }
 
   Event WaitEvent() override {
     // Taken back when the program went on after all (Enter on the empty field).
-    if (!claimed_) TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
-    claimed_ = true;
+    if (gave_up_claim_) claim_.Retake();
+    gave_up_claim_ = false;
     while (queue_.Empty()) Fl::wait(1e20);
     const Event e = queue_.Pop();
+    // Given up before the launcher opens a target or ends, so that a start
+    // from then on is not handed over to a window about to go.
     if (MayEnd(e)) {
-      GiveUpLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
-      claimed_ = false;
+      claim_.GiveUp();
+      gave_up_claim_ = true;
     }
     return e;
   }
@@ -283,11 +277,10 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     if (fl_display != nullptr || handed_over_) return;
     Display* display = ConnectToDisplay(WindowManagerAtoms(), LauncherClaimName);
     const int screen = DefaultScreen(display);
-    // Asked before the keyboard is taken: a start that hands over must not
-    // swallow keys meant for the launcher it hands over to.
-    handed_over_ = ActivateClaimHolder(display, screen);
+    // The keyboard is taken once the start goes on: a start that hands over
+    // must not swallow keys meant for the launcher it hands over to.
+    handed_over_ = claim_.HandOverOrTake(display, screen, [&] { early_keys_.Take(display); });
     if (handed_over_) return;  // the program ends without a window
-    early_keys_.Take(display);
     // The window manager is asked for the frame it gives before FLTK opens
     // the input method, and answers meanwhile. Asked once: each look at the
     // root window is a round trip. A window manager that does not list the
@@ -300,9 +293,10 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     Fl::add_system_handler(
         [](void* event, void* self) {
           const XEvent& e = *static_cast<XEvent*>(event);
+          auto* toolkit = static_cast<FltkToolkit*>(self);
           // FLTK would take the claim's events for its own selections'.
-          if (HandleClaimEvent(fl_display, fl_screen, e)) return 1;
-          return static_cast<FltkToolkit*>(self)->OnXEvent(e);
+          if (toolkit->claim_.Handle(e)) return 1;
+          return toolkit->OnXEvent(e);
         },
         this);
     // Also where the grab is still being asked for: it may be had later.
@@ -326,7 +320,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     XGetInputFocus(fl_display, &focus, &revert);
     if (focus == xid) return;
     if (wm_running_) {
-      ActivateWindow(xid);
+      RequestActivation(fl_display, fl_screen, xid, ActivationSource::kApplication, CurrentTime);
     } else {
       XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
     }
@@ -388,8 +382,9 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   bool sway_asked_ = false;   // to put the window in its place
   int dpi_ = 0;               // not read yet
   unsigned launches_ = 0;     // announced
-  bool claimed_ = false;      // the window holds the launcher's claim
   bool handed_over_ = false;  // another launcher's window took this start
+  LauncherClaim claim_;
+  bool gave_up_claim_ = false;  // since the last event handed out
   // Parents before their children: the children, destroyed first, leave
   // their parents before the parents go.
   std::unique_ptr<LauncherWindow> window_;
