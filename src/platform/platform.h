@@ -90,7 +90,8 @@ class System {
   virtual void ChangeDirectory(const std::string& path) = 0;
   // The full path of the running executable, whole.
   virtual std::string ExecutablePath() = 0;
-  // What path names. A path the system refuses to report on names nothing.
+  // What path names. A path the system refuses to report on names nothing,
+  // and so does one holding characters that the system's names cannot hold.
   virtual EntryKind Stat(const std::string& path) = 0;
   // Reads the file at path into sink when it is a regular file; anything
   // else gives the sink nothing. Neither the open nor the check waits (a FIFO
@@ -111,6 +112,10 @@ class System {
   // handed over; the reason, when it could not be made at all (the opener
   // could not be started, the shell refused it).
   virtual std::optional<std::string> ShellOpen(const OpenRequest& request) = 0;
+  // The desktop's handler for URIs of scheme (lower case, without its ":"),
+  // by a name that tells the user which one; none when the desktop has none.
+  // Looked up afresh on each call, only when a target needs it.
+  virtual std::optional<std::string> SchemeHandler(const std::string& scheme) = 0;
   // Writes line and a line end to standard error, then ends the process with
   // status 1 after the normal clean-up.
   [[noreturn]] virtual void EndProgramFailed(const std::string& line) = 0;
@@ -125,6 +130,13 @@ struct Event {
   EventKind kind;
   EventSource source;
 };
+
+// Whether the program may end after e: a close request, or a button's action.
+constexpr bool MayEnd(const Event& e) {
+  return e.kind == EventKind::kCloseRequest ||
+         (e.kind == EventKind::kAction &&
+          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
 
 enum class ButtonRole { kOk, kCancel };  // pressed by Enter, by Escape
 
@@ -164,11 +176,12 @@ class Toolkit {
  public:
   virtual ~Toolkit() = default;
   // When another launcher's window is open on this desktop, brings it to the
-  // front with the keyboard focus in its field, what was typed there kept,
-  // and answers true: this start is then to end without a window of its own.
-  // False when there is none, or it is ending: this start goes on as usual. A
-  // launcher counts as ending from the time WaitEvent hands out a close
-  // request or a button's action until it is asked for the next event.
+  // front (onto the virtual desktop shown now) with the keyboard focus in its
+  // field, what was typed there kept, and answers true: this start is then to
+  // end without a window of its own. False when there is none, it is ending,
+  // or it does not answer in time: this start goes on as usual. A launcher
+  // counts as ending from the time WaitEvent hands out an event for which
+  // MayEnd holds until it is asked for the next event.
   virtual bool HandOverToRunningLauncher() = 0;
   // The primary monitor as a whole. The toolkit draws its text at the scale
   // it reports here.

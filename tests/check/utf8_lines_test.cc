@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check.h"
+#include "unit/fakes.h"
 
 namespace tarvelo::check {
 namespace {
@@ -15,7 +16,8 @@ using Lines = std::vector<int32_t>;
 
 Lines LinesWithInvalidUtf8(std::string_view bytes) {
   Lines lines;
-  for (const Finding& f : CheckCommandFile(bytes).findings) {
+  testing::FakeSystem system;
+  for (const Finding& f : CheckCommandFile(system, bytes).findings) {
     if (f.message.find("not valid UTF-8") != std::string::npos) lines.push_back(f.line);
   }
   return lines;

@@ -1,10 +1,12 @@
 """One launcher at a time: a second start while a window is open brings that
 window back instead of opening another."""
 
+import os
+import signal
 import subprocess
 import unittest
 
-from harness import Desktop, command_file, wait_until
+from harness import Desktop, command_file, stop_process, wait_until
 
 GOOGLE = "https://www.example.com/google"
 GMAIL = "https://mail.example.com/"
@@ -16,6 +18,12 @@ def wait_for_end(process, timeout=10):
         return process.wait(timeout)
     except subprocess.TimeoutExpired:
         raise AssertionError("the second launcher is still running") from None
+
+
+def desktop_of(d, window):
+    """The virtual desktop the window manager shows the window on."""
+    out = d.property(window, "_NET_WM_DESKTOP")
+    return int(out.split("=")[1]) if "=" in out else None
 
 
 class OneAtATime(unittest.TestCase):
@@ -45,6 +53,64 @@ class OneAtATime(unittest.TestCase):
                 d.key("Return")
                 self.assertEqual(d.exit_status(), 0)
                 self.assertEqual(d.opened(), [[GMAIL]])
+
+    def test_a_second_start_on_another_desktop_brings_the_window_there(self):
+        with Desktop(CATALOGUE) as d:
+            window = d.open_launcher()
+            d.type("gm")
+            d.run(["wmctrl", "-s", "1"])
+            self.assertTrue(wait_until(lambda: "= 1" in d.run(
+                ["xprop", "-root", "_NET_CURRENT_DESKTOP"]), 5))
+
+            self.assertEqual(wait_for_end(d.start_another_launcher()), 0)
+            self.assertTrue(wait_until(lambda: desktop_of(d, window) == 1, 5),
+                            "the window stayed on desktop %s" % desktop_of(d, window))
+            self.assertTrue(wait_until(lambda: d.focused_window() == window, 5),
+                            "the first launcher did not get the focus back")
+            self.assertIn("= 1", d.run(["xprop", "-root", "_NET_CURRENT_DESKTOP"]))
+            self.assertEqual(d.launcher_windows(), [window])
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.opened(), [[GMAIL]])
+
+    def test_two_starts_at_once_open_one_window(self):
+        with Desktop(CATALOGUE) as d:
+            for run in range(5):
+                with self.subTest(run=run):
+                    # As a bouncing key or a shortcut daemon's repeat starts them.
+                    pair = [d.start_another_launcher(), d.start_another_launcher()]
+                    try:
+                        ended = wait_until(lambda: [p for p in pair if p.poll() is not None], 10)
+                        self.assertEqual([p.returncode for p in ended], [0],
+                                         "not one of the two starts ended")
+                        window = d.wait_for_window()
+                        self.assertEqual(d.launcher_windows(), [window])
+                        survivor = next(p for p in pair if p.poll() is None)
+                        d.key("Escape")
+                        self.assertEqual(wait_for_end(survivor), 0)
+                    finally:
+                        for p in pair:
+                            stop_process(p)
+
+    def test_a_start_while_the_open_launcher_does_not_answer_opens_its_own(self):
+        with Desktop(CATALOGUE) as d:
+            first = d.start_another_launcher()
+            first_window = d.wait_for_window()
+            # Stopped, it keeps its window and claim but answers nothing, as a
+            # launcher killed a moment ago does until the server drops it.
+            os.kill(first.pid, signal.SIGSTOP)
+            try:
+                d.start_launcher()
+                window = wait_until(lambda: [w for w in d.launcher_windows()
+                                             if w != first_window], 10)
+                self.assertEqual(len(window), 1, "the second start opened no window")
+                self.assertTrue(wait_until(lambda: d.focused_window() == window[0], 5))
+                d.type("goo")
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[GOOGLE]])
+            finally:
+                os.kill(first.pid, signal.SIGKILL)
 
     def test_after_enter_on_the_empty_field_a_second_start_still_comes_back(self):
         with Desktop(CATALOGUE) as d:

@@ -14,13 +14,15 @@ CATALOGUE = command_file(("google", "https://www.example.com/", 0), ("gmail", "h
 FRAME = (10, SCREEN[1] - 110, 280, 65)
 
 
-def wm_name(d, window):
-    out = d.property(window, "_NET_WM_NAME")
+def wm_name(d, window, name="_NET_WM_NAME"):
+    """The title in the property name, as xprop decodes it by the type the
+    property says it has; _NET_WM_NAME must say UTF-8."""
+    out = d.property(window, name)
     # xprop writes nothing after "=" for an empty title.
-    match = re.fullmatch(r'_NET_WM_NAME\(UTF8_STRING\) =(?: "(.*)")?', out)
-    if match is None:
+    match = re.fullmatch(re.escape(name) + r'\((\w+)\) =(?: "(.*)")?', out)
+    if match is None or (name == "_NET_WM_NAME" and match.group(1) != "UTF8_STRING"):
         raise AssertionError("no UTF-8 title: " + out)
-    return match.group(1) or ""
+    return match.group(2) or ""
 
 
 class Window(unittest.TestCase):
@@ -57,6 +59,7 @@ class Window(unittest.TestCase):
             ("title=first\ntitle=last\n", "last"),
             ("title=\n", ""),
             ("title=Läufer\n", "Läufer"),
+            ("title=Third ünï\n", "Third ünï"),
             # Not UTF-8: one replacement mark for the stray byte.
             (b"title=L\xe4ufer\n", "L\ufffdufer"),
         ]
@@ -64,7 +67,9 @@ class Window(unittest.TestCase):
             data = lines if isinstance(lines, bytes) else lines.encode()
             with self.subTest(lines=lines), Desktop(data + CATALOGUE.encode()) as d:
                 window = d.open_launcher()
-                self.assertEqual(wm_name(d, window), title)
+                # The names older tools read too, the icon's among them.
+                for name in ("_NET_WM_NAME", "WM_NAME", "WM_ICON_NAME"):
+                    self.assertEqual(wm_name(d, window, name), title, name)
                 # The title is set before the first key is handled.
                 d.key("Escape")
                 self.assertEqual(d.exit_status(), 0)
@@ -90,6 +95,18 @@ class Window(unittest.TestCase):
             self.assertEqual(d.exit_status(), 0)
             self.assertEqual(d.launcher.stderr.read(), b"")
             self.assertTrue(d.nothing_opened())
+
+    def test_a_missing_input_method_server_is_no_failure(self):
+        # XMODIFIERS names a server that does not run: the launcher goes
+        # without an input method, and that is no failure.
+        with Desktop(CATALOGUE) as d:
+            d.env["XMODIFIERS"] = "@im=ibus"
+            d.open_launcher()
+            d.type("gm")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.opened(), [["https://m/"]])
+            self.assertEqual(d.launcher.stderr.read(), b"")
 
     def test_screenshot(self):
         folder = os.environ.get("TARVELO_ARTEFACTS") or tempfile.gettempdir()

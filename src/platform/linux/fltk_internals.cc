@@ -23,16 +23,13 @@ namespace tarvelo {
 namespace {
 
 // FLTK's own error handlers, which fl_open_display(Display*) does not
-// install: a protocol error is a warning and the program goes on; a lost
-// connection ends the program.
-int WarnOfXError(Display* display, XErrorEvent* error) {
-  char request[128], text[128];
-  const std::string code = "XRequest." + std::to_string(error->request_code);
-  XGetErrorDatabaseText(display, "", code.c_str(), code.c_str(), request, sizeof request);
-  XGetErrorText(display, error->error_code, text, sizeof text);
-  Fl::warning("%s: %s 0x%lx", request, text, error->resourceid);
-  return 0;
-}
+// install: a protocol error is no failure and the program goes on; a lost
+// connection ends the program. The launcher writes nothing unless it fails,
+// so neither a protocol error nor one of FLTK's warnings (an input method
+// server that XMODIFIERS names but that does not run, say) is written.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+void SayNothing(const char*, ...) {}
 
 int EndOnLostConnection(Display*) {
   Fl::fatal("X I/O error");
@@ -96,7 +93,8 @@ Display* ConnectToDisplay(std::span<const char* const> more_atoms,
   std::setlocale(LC_CTYPE, "");
   XSetLocaleModifiers("");
   XSetIOErrorHandler(EndOnLostConnection);
-  XSetErrorHandler(WarnOfXError);
+  XSetErrorHandler(IgnoreXError);
+  Fl::warning = SayNothing;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     // FLTK's own message would name only the display; under Wayland the
@@ -130,7 +128,5 @@ void GiveDisplayToFltk(Display* display) {
 }
 
 bool AwaitsFirstExpose(const Fl_Window& window) { return Fl_X::i(&window)->wait_for_expose; }
-
-void ActivateWindow(Window xid) { Fl_X::activate_window(xid); }
 
 }  // namespace tarvelo

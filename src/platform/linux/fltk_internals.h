@@ -31,7 +31,4 @@ void GiveDisplayToFltk(Display* display);
 // is not on the screen and takes no keys.
 bool AwaitsFirstExpose(const Fl_Window& window);
 
-// Asks the window manager to activate the window, as FLTK does for its own.
-void ActivateWindow(Window xid);
-
 }  // namespace tarvelo

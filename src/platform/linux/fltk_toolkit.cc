@@ -8,6 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,9 +21,12 @@
 #include "platform/event_queue.h"
 #include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
+#include "platform/linux/launch_announcer.h"
+#include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/linux/x11_launcher_claim.h"
 #include "platform/linux/x11_screen.h"
+#include "platform/linux/x11_startup_notification.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
@@ -40,14 +44,8 @@ constexpr double kGrabRetrySeconds = 0.01;
 // size the same whatever the size.
 constexpr int kProbeWidth = 280, kProbeHeight = 65;
 
-// Events after which the program may end: the launcher gives up its claim
-// before it opens a target or ends, so that a start from then on is not
-// handed over to a window about to go.
-bool MayEnd(const Event& e) {
-  return e.kind == EventKind::kCloseRequest ||
-         (e.kind == EventKind::kAction &&
-          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
-}
+// The window's WM_CLASS instance name, by which others can tell it.
+constexpr const char* kWindowInstance = "tarvelo";
 
 // The window's close request (close box, Alt+F4, the window menu's Close)
 // arrives as FL_CLOSE; it is reported, and the window stays.
@@ -78,13 +76,17 @@ class KeyButton final : public Fl_Button {
     if (event != FL_SHORTCUT) return Fl_Button::handle(event);
     if (std::find(keys_.begin(), keys_.end(), Fl::event_key()) == keys_.end()) return 0;
     queue_.Push(EventKind::kAction, source_);
+    pressed_at_ = fl_xevent ? UserActionTime(*fl_xevent) : CurrentTime;
     return 1;
   }
+  // The X server time of the key press that last pressed the button.
+  Time pressed_at() const { return pressed_at_; }
 
  private:
   std::vector<int> keys_;
   EventSource source_;
   EventQueue& queue_;
+  Time pressed_at_ = CurrentTime;
 };
 
 // The field's input. Tab accepts the shown suggestion, the selected rest of
@@ -143,8 +145,20 @@ class FltkTextField final : public TextField {
   WidgetUtf8 shown_;
 };
 
-class FltkToolkit final : public Toolkit {
+class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
  public:
+  FltkToolkit() { SetLaunchAnnouncer(this); }
+  ~FltkToolkit() override { SetLaunchAnnouncer(nullptr); }
+
+  // A launch is made for the key that confirmed the text, the OK button's:
+  // the desktop lets the window it brings take the focus only for a user
+  // action at or after the last one it saw.
+  std::string AnnounceLaunch(std::string_view bin, std::string_view name) override {
+    if (!window_ || !ok_ || ok_->pressed_at() == CurrentTime) return std::string();
+    return tarvelo::AnnounceLaunch(fl_display, fl_screen, fl_xid(window_.get()), ok_->pressed_at(),
+                                   ++launches_, bin, name);
+  }
+
   bool HandOverToRunningLauncher() override {
     Connect();
     return handed_over_;
@@ -167,14 +181,14 @@ class FltkToolkit final : public Toolkit {
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
     window_->end();
     window_->size_range(client.w, client.h, client.w, client.h);
-    window_->xclass("tarvelo");
+    window_->xclass(kWindowInstance);
     SetTitle(title);
     window_->show();
     // Still before the map request leaves Xlib's buffer, so that the window
     // manager sees these with the window's first appearance.
     SetWindowStyle(fl_display, fl_xid(window_.get()));
-    TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
-    claimed_ = true;
+    SetWindowNames(fl_display, fl_xid(window_.get()), title_);
+    claim_.Show(fl_xid(window_.get()));
     XFlush(fl_display);
     frame_extents_atom_ = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
   }
@@ -227,18 +241,21 @@ class FltkToolkit final : public Toolkit {
     title_ = ToWidgetUtf8(title).text;
     // The icon label too: by default FLTK takes the part after the last "/".
     window_->label(title_.c_str(), title_.c_str());
+    if (window_->shown()) SetWindowNames(fl_display, fl_xid(window_.get()), title_);
     XFlush(fl_display);
   }
 
   Event WaitEvent() override {
     // Taken back when the program went on after all (Enter on the empty field).
-    if (!claimed_) TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
-    claimed_ = true;
+    if (gave_up_claim_) claim_.Retake();
+    gave_up_claim_ = false;
     while (queue_.Empty()) Fl::wait(1e20);
     const Event e = queue_.Pop();
+    // Given up before the launcher opens a target or ends, so that a start
+    // from then on is not handed over to a window about to go.
     if (MayEnd(e)) {
-      GiveUpLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
-      claimed_ = false;
+      claim_.GiveUp();
+      gave_up_claim_ = true;
     }
     return e;
   }
@@ -261,11 +278,10 @@ class FltkToolkit final : public Toolkit {
     if (fl_display != nullptr || handed_over_) return;
     Display* display = ConnectToDisplay(WindowManagerAtoms(), LauncherClaimName);
     const int screen = DefaultScreen(display);
-    // Asked before the keyboard is taken: a start that hands over must not
-    // swallow keys meant for the launcher it hands over to.
-    handed_over_ = ActivateClaimHolder(display, screen);
+    // The keyboard is taken once the start goes on: a start that hands over
+    // must not swallow keys meant for the launcher it hands over to.
+    handed_over_ = claim_.HandOverOrTake(display, screen, [&] { early_keys_.Take(display); });
     if (handed_over_) return;  // the program ends without a window
-    early_keys_.Take(display);
     // The window manager is asked for the frame it gives before FLTK opens
     // the input method, and answers meanwhile. Asked once: each look at the
     // root window is a round trip. A window manager that does not list the
@@ -278,9 +294,10 @@ class FltkToolkit final : public Toolkit {
     Fl::add_system_handler(
         [](void* event, void* self) {
           const XEvent& e = *static_cast<XEvent*>(event);
+          auto* toolkit = static_cast<FltkToolkit*>(self);
           // FLTK would take the claim's events for its own selections'.
-          if (HandleClaimEvent(fl_display, fl_screen, e)) return 1;
-          return static_cast<FltkToolkit*>(self)->OnXEvent(e);
+          if (toolkit->claim_.Handle(e)) return 1;
+          return toolkit->OnXEvent(e);
         },
         this);
     // Also where the grab is still being asked for: it may be had later.
@@ -304,7 +321,7 @@ class FltkToolkit final : public Toolkit {
     XGetInputFocus(fl_display, &focus, &revert);
     if (focus == xid) return;
     if (wm_running_) {
-      ActivateWindow(xid);
+      RequestActivation(fl_display, fl_screen, xid, ActivationSource::kApplication, CurrentTime);
     } else {
       XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
     }
@@ -318,6 +335,7 @@ class FltkToolkit final : public Toolkit {
     if (event.type == FocusIn && event.xfocus.window == xid &&
         event.xfocus.detail != NotifyPointer) {
       early_keys_.Release();
+      AskSwayToPlace(xid);
     } else if (event.type == Expose && event.xexpose.window == xid &&
                AwaitsFirstExpose(*window_)) {
       AskForFocus(xid);
@@ -328,6 +346,19 @@ class FltkToolkit final : public Toolkit {
       FitToFrame(xid);
     }
     return 0;
+  }
+
+  // Under sway, once it manages the window, which its focus shows: sway
+  // centres the window whatever place it asks for, and moves it when told.
+  void AskSwayToPlace(Window xid) {
+    if (sway_asked_) return;
+    sway_asked_ = true;
+    const int fd = AskSwayToMove(xid, kWindowInstance, frame_.x, frame_.y);
+    if (fd < 0) return;
+    Fl::add_fd(fd, FL_READ, [](int answered, void*) {
+      Fl::remove_fd(answered);
+      close(answered);
+    });
   }
 
   void FitToFrame(Window xid) {
@@ -349,9 +380,12 @@ class FltkToolkit final : public Toolkit {
   FrameExtentsRequest extents_request_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
+  bool sway_asked_ = false;   // to put the window in its place
   int dpi_ = 0;               // not read yet
-  bool claimed_ = false;      // the window holds the launcher's claim
+  unsigned launches_ = 0;     // announced
   bool handed_over_ = false;  // another launcher's window took this start
+  LauncherClaim claim_;
+  bool gave_up_claim_ = false;  // since the last event handed out
   // Parents before their children: the children, destroyed first, leave
   // their parents before the parents go.
   std::unique_ptr<LauncherWindow> window_;

@@ -1,87 +1,197 @@
 #include "platform/linux/x11_launcher_claim.h"
 
+#include <X11/Xatom.h>
+
+#include <chrono>
 #include <string>
 
+#include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_window_manager.h"
 
 namespace tarvelo {
 namespace {
 
-// The name is interned with the display's first request, so this is
-// answered from Xlib's cache.
-Atom ClaimAtom(Display* display, int screen) {
-  return XInternAtom(display, LauncherClaimName(screen).c_str(), False);
-}
+using Clock = std::chrono::steady_clock;
 
-// Errors of the requests to a window that may be gone by the time they reach
-// the server; whether it is gone is read from the claim afterwards.
+// A launcher whose window is up answers within a few milliseconds; one that
+// has not answered by then is taken for gone: killed, its claim not yet
+// dropped by the server, or stopped.
+constexpr auto kAnswerWait = std::chrono::milliseconds(100);
+// One still starting answers once its window is up and it waits for keys,
+// which on a loaded machine may take some hundreds of milliseconds.
+constexpr auto kStartingAnswerWait = std::chrono::milliseconds(1000);
+// Holders passed over one after the other before this start goes on
+// without the claim.
+constexpr int kMostHolders = 3;
+
+// Errors of the requests to a holder that may be gone by the time they
+// reach the server; whether it is gone shows in what it answers.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
 std::string LauncherClaimName(int screen) { return "_TARVELO_LAUNCHER_S" + std::to_string(screen); }
 
-bool ActivateClaimHolder(Display* display, int screen) {
-  const Atom claim = ClaimAtom(display, screen);
-  const Window holder = XGetSelectionOwner(display, claim);
-  if (holder == None) return false;
-  const Window root = RootWindow(display, screen);
-  const bool wm_running = WindowManagerRunning(display, screen);
+bool LauncherClaim::HandOverOrTake(Display* display, int screen,
+                                   const std::function<void()>& going_on) {
+  display_ = display;
+  screen_ = screen;
+  // Interned with the display's first request: answered from Xlib's cache.
+  name_ = XInternAtom(display, LauncherClaimName(screen).c_str(), False);
+  Window passed_over = None;
+  for (int i = 0; i < kMostHolders; ++i) {
+    Time time = CurrentTime;
+    const Window holder = TakeUnlessHeld(passed_over, &going_on, &time);
+    if (holder == own_) return false;
+    if (holder == None) break;
+    if (AskToBringForward(holder, time)) return true;
+    passed_over = holder;
+  }
+  going_on();
+  return false;
+}
+
+Window LauncherClaim::TakeUnlessHeld(Window passed_over, const std::function<void()>* taken,
+                                     Time* time) {
+  // The look and the taking are one step for the server, so that of two
+  // starts at the same moment only the first finds the claim free.
+  XGrabServer(display_);
+  if (own_ == None) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.event_mask = PropertyChangeMask;
+    own_ = XCreateWindow(display_, RootWindow(display_, screen_), -1, -1, 1, 1, 0, 0, InputOnly,
+                         CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+  }
+  // An append of nothing changes nothing, but its notice carries the
+  // server's time, to take the selection at as ICCCM asks. The notice comes
+  // before the owner's reply.
+  XChangeProperty(display_, own_, name_, XA_WINDOW, 32, PropModeAppend, nullptr, 0);
+  const Window owner = XGetSelectionOwner(display_, name_);
+  XEvent notice;
+  while (XCheckTypedWindowEvent(display_, own_, PropertyNotify, &notice)) {
+    *time = notice.xproperty.time;
+  }
+  const bool free = owner == None || owner == passed_over;
+  if (free) XSetSelectionOwner(display_, name_, own_, *time);
+  if (free && taken != nullptr) (*taken)();
+  XUngrabServer(display_);
+  XFlush(display_);
+  if (!free) return owner;
+  // Whether the server took it: it would not with a time before the last
+  // change of the selection.
+  const Window now = XGetSelectionOwner(display_, name_);
+  held_ = now == own_;
+  return now;
+}
+
+bool LauncherClaim::AskToBringForward(Window holder, Time time) {
   const auto previous = XSetErrorHandler(IgnoreXError);
-  if (wm_running) {
-    // Source 2: the request comes from the user (as from a pager), which
-    // window managers honour even when they guard against focus stealing;
-    // this start is the program that just got the user's key.
+  // Its end ends the wait.
+  XSelectInput(display_, holder, StructureNotifyMask);
+  // Its window, once shown, is named on the holder's own window.
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool there = XGetWindowProperty(display_, holder, name_, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &items, &after, &data) == Success;
+  if (data != nullptr) XFree(data);
+  bool answered = false;
+  if (there) {
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = holder;
-    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    request.xclient.message_type = name_;
     request.xclient.format = 32;
-    request.xclient.data.l[0] = 2;
-    request.xclient.data.l[1] = CurrentTime;
-    request.xclient.data.l[2] = None;
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  } else {
-    XRaiseWindow(display, holder);
-    XSetInputFocus(display, holder, RevertToParent, CurrentTime);
+    request.xclient.data.l[0] = static_cast<long>(own_);
+    request.xclient.data.l[1] = static_cast<long>(time);
+    XSendEvent(display_, holder, False, NoEventMask, &request);
+    XFlush(display_);
+    const auto deadline = Clock::now() + (items == 1 ? kAnswerWait : kStartingAnswerWait);
+    // The holder answers with a property on this start's own window.
+    XEvent event;
+    while (!answered) {
+      if (XCheckTypedWindowEvent(display_, own_, PropertyNotify, &event)) {
+        answered = event.xproperty.atom == name_;
+      } else if (XCheckTypedWindowEvent(display_, holder, DestroyNotify, &event) ||
+                 !AwaitConnection(display_, deadline)) {
+        break;
+      } else {
+        XEventsQueued(display_, QueuedAfterReading);
+      }
+    }
   }
-  // A round trip, so that the requests have been handled before the claim is
-  // read: a holder that gave up its claim or was destroyed meanwhile (which
-  // ends its ownership) did not get them in time to show.
-  const bool still_held = XGetSelectionOwner(display, claim) == holder;
+  XSelectInput(display_, holder, NoEventMask);
+  XSync(display_, False);
+  // A notice of its end left behind would have FLTK look for a lost input
+  // method server.
+  XEvent left;
+  while (XCheckTypedWindowEvent(display_, holder, DestroyNotify, &left)) {
+  }
   XSetErrorHandler(previous);
-  return still_held;
+  return answered;
 }
 
-void TakeLauncherClaim(Display* display, int screen, Window window) {
-  XSetSelectionOwner(display, ClaimAtom(display, screen), window, CurrentTime);
+void LauncherClaim::Show(Window window) {
+  shown_ = window;
+  long id = static_cast<long>(window);
+  XChangeProperty(display_, own_, name_, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&id), 1);
 }
 
-void GiveUpLauncherClaim(Display* display, int screen, Window window) {
-  const Atom claim = ClaimAtom(display, screen);
-  // Only our own: a window that took it since keeps it.
-  if (XGetSelectionOwner(display, claim) == window) {
-    XSetSelectionOwner(display, claim, None, CurrentTime);
+void LauncherClaim::GiveUp() {
+  held_ = false;
+  // Only our own: a start that took it since keeps it.
+  if (XGetSelectionOwner(display_, name_) == own_) {
+    XSetSelectionOwner(display_, name_, None, CurrentTime);
   }
-  XSync(display, False);
+  XSync(display_, False);
 }
 
-bool HandleClaimEvent(Display* display, int screen, const XEvent& event) {
-  // Every event passes here: only the two kinds of selection event ask for
-  // the claim's name.
-  if (event.type != SelectionClear && event.type != SelectionRequest) return false;
-  const Atom claim = ClaimAtom(display, screen);
-  if (event.type == SelectionClear) return event.xselectionclear.selection == claim;
-  if (event.xselectionrequest.selection != claim) return false;
-  const XSelectionRequestEvent& request = event.xselectionrequest;
-  XEvent refusal{};
-  refusal.xselection.type = SelectionNotify;
-  refusal.xselection.requestor = request.requestor;
-  refusal.xselection.selection = request.selection;
-  refusal.xselection.target = request.target;
-  refusal.xselection.property = None;
-  refusal.xselection.time = request.time;
-  XSendEvent(display, request.requestor, False, NoEventMask, &refusal);
+void LauncherClaim::Retake() {
+  Time time = CurrentTime;
+  TakeUnlessHeld(None, nullptr, &time);
+}
+
+void LauncherClaim::BringForward(Window requester, Time time) {
+  if (shown_ != None) {
+    if (WindowManagerRunning(display_, screen_)) {
+      MoveToCurrentDesktop(display_, screen_, shown_);
+      RequestActivation(display_, screen_, shown_, ActivationSource::kUser, time);
+    } else {
+      XRaiseWindow(display_, shown_);
+      XSetInputFocus(display_, shown_, RevertToParent, time);
+    }
+  }
+  long id = static_cast<long>(own_);
+  XChangeProperty(display_, requester, name_, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&id), 1);
+  XFlush(display_);
+}
+
+bool LauncherClaim::Handle(const XEvent& event) {
+  // Every event passes here: those of other windows cost one comparison.
+  // (For both selection events the window is the selection's owner.)
+  if (own_ == None || event.xany.window != own_) return false;
+  if (event.type == SelectionClear && event.xselectionclear.selection == name_) {
+    // Also the notice of giving it up, which may come after taking it back.
+    held_ = XGetSelectionOwner(display_, name_) == own_;
+  } else if (event.type == SelectionRequest) {
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XEvent refusal{};
+    refusal.xselection.type = SelectionNotify;
+    refusal.xselection.requestor = request.requestor;
+    refusal.xselection.selection = request.selection;
+    refusal.xselection.target = request.target;
+    refusal.xselection.property = None;
+    refusal.xselection.time = request.time;
+    XSendEvent(display_, request.requestor, False, NoEventMask, &refusal);
+  } else if (event.type == ClientMessage && event.xclient.message_type == name_ && held_) {
+    BringForward(static_cast<Window>(event.xclient.data.l[0]),
+                 static_cast<Time>(event.xclient.data.l[1]));
+  }
+  // The rest (the notices of its own properties) is nobody else's business.
   return true;
 }
 

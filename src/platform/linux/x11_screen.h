@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/linux/x11_window_manager.h"
+#include "platform/linux/rect.h"
 
 namespace tarvelo {
 

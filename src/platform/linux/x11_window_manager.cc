@@ -3,10 +3,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <sys/select.h>
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
+
+#include "platform/linux/x11_connection.h"
 
 namespace tarvelo {
 namespace {
@@ -18,12 +20,36 @@ using Clock = std::chrono::steady_clock;
 // fitted once the window manager tells the frame it gave it.
 constexpr auto kFrameExtentsWait = std::chrono::milliseconds(250);
 
-constexpr const char* kAtoms[] = {
-    "_MOTIF_WM_HINTS",           "_NET_SUPPORTING_WM_CHECK",   "_NET_SUPPORTED",
-    "_NET_WM_WINDOW_TYPE",       "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_FRAME_EXTENTS",
-    "_NET_REQUEST_FRAME_EXTENTS"};
+constexpr const char* kAtoms[] = {"_MOTIF_WM_HINTS",
+                                  "_NET_SUPPORTING_WM_CHECK",
+                                  "_NET_SUPPORTED",
+                                  "_NET_WM_WINDOW_TYPE",
+                                  "_NET_WM_WINDOW_TYPE_NORMAL",
+                                  "_NET_FRAME_EXTENTS",
+                                  "_NET_REQUEST_FRAME_EXTENTS",
+                                  "_NET_ACTIVE_WINDOW",
+                                  "_NET_WM_DESKTOP",
+                                  "_NET_CURRENT_DESKTOP",
+                                  "UTF8_STRING"};
+
+// _NET_WM_DESKTOP of a window shown on every desktop.
+constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
 
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// A client message about window to the window manager, which listens on the
+// root window.
+void SendToWindowManager(Display* display, int screen, Window window, const char* message,
+                         std::initializer_list<long> data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = Intern(display, message);
+  event.xclient.format = 32;
+  std::copy(data.begin(), data.end(), event.xclient.data.l);
+  XSendEvent(display, RootWindow(display, screen), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
 
 }  // namespace
 
@@ -89,6 +115,33 @@ void SetWindowStyle(Display* display, Window window) {
                   PropModeReplace, reinterpret_cast<unsigned char*>(&normal), 1);
 }
 
+void SetWindowNames(Display* display, Window window, std::string_view utf8) {
+  const Atom utf8_string = Intern(display, "UTF8_STRING");
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const int length = static_cast<int>(utf8.size());
+  for (const Atom name : {XA_WM_NAME, XA_WM_ICON_NAME}) {
+    XChangeProperty(display, window, name, utf8_string, 8, PropModeReplace, bytes, length);
+  }
+}
+
+void RequestActivation(Display* display, int screen, Window window, ActivationSource source,
+                       Time time) {
+  SendToWindowManager(display, screen, window, "_NET_ACTIVE_WINDOW",
+                      {static_cast<long>(source), static_cast<long>(time), None});
+}
+
+void MoveToCurrentDesktop(Display* display, int screen, Window window) {
+  unsigned long current = 0, its = 0;
+  if (!ReadCardinals(display, RootWindow(display, screen), Intern(display, "_NET_CURRENT_DESKTOP"),
+                     XA_CARDINAL, &current, 1) ||
+      !ReadCardinals(display, window, Intern(display, "_NET_WM_DESKTOP"), XA_CARDINAL, &its, 1) ||
+      its == current || its == kAllDesktops) {
+    return;
+  }
+  SendToWindowManager(display, screen, window, "_NET_WM_DESKTOP",
+                      {static_cast<long>(current), static_cast<long>(ActivationSource::kUser)});
+}
+
 bool ReadFrameExtents(Display* display, Window window, FrameExtents* extents) {
   unsigned long v[4] = {};
   if (!ReadCardinals(display, window, Intern(display, "_NET_FRAME_EXTENTS"), XA_CARDINAL, v, 4)) {
@@ -110,12 +163,7 @@ FrameExtentsRequest SendFrameExtentsRequest(Display* display, int screen, int w,
   size.min_height = size.max_height = h;
   XSetWMNormalHints(display, probe, &size);
 
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = probe;
-  request.xclient.message_type = Intern(display, "_NET_REQUEST_FRAME_EXTENTS");
-  request.xclient.format = 32;
-  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  SendToWindowManager(display, screen, probe, "_NET_REQUEST_FRAME_EXTENTS", {});
   XFlush(display);
   return {probe, Clock::now() + kFrameExtentsWait};
 }
@@ -132,14 +180,7 @@ FrameExtents AwaitFrameExtents(Display* display, FrameExtentsRequest& request) {
     bool noticed = false;
     while (XCheckTypedWindowEvent(display, probe, PropertyNotify, &event)) noticed = true;
     if (noticed) continue;
-    const auto left = request.deadline - Clock::now();
-    if (left <= Clock::duration::zero()) break;
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
-    timeval timeout{us / 1000000, us % 1000000};
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(ConnectionNumber(display), &readable);
-    select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &timeout);
+    if (!AwaitConnection(display, request.deadline)) break;
   }
   XDestroyWindow(display, probe);
   return extents;

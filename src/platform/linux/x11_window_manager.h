@@ -1,6 +1,8 @@
 // What the launcher's window asks of the X server and the window manager,
-// in plain Xlib: the window's style, the frame it will get, and the atoms
-// these need. Nothing here knows the toolkit.
+// in plain Xlib: the window's style and names, the frame it will get, the
+// desktop and focus it is given, and the atoms these need. Every message the
+// launcher sends the window manager is built here. Nothing here knows the
+// toolkit.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -8,16 +10,15 @@
 #include <chrono>
 #include <cstddef>
 #include <span>
+#include <string_view>
+
+#include "platform/linux/rect.h"
 
 namespace tarvelo {
 
 struct FrameExtents {
   int left = 0, right = 0, top = 0, bottom = 0;
   bool operator==(const FrameExtents&) const = default;
-};
-
-struct Rect {
-  int x, y, w, h;
 };
 
 // The names of every atom this file uses, for the caller to intern with the
@@ -42,6 +43,25 @@ bool WindowManagerSupports(Display* display, int screen, const char* feature);
 // title bar, a window menu and borders, and no minimise, maximise or resize.
 // Queued, not flushed.
 void SetWindowStyle(Display* display, Window window);
+
+// Sets WM_NAME and WM_ICON_NAME to utf8, typed as UTF-8 (FLTK types them
+// Latin-1 whatever they hold). Queued, not flushed.
+void SetWindowNames(Display* display, Window window, std::string_view utf8);
+
+// Who asks the window manager to activate a window: the program itself, or
+// the user through it (as a pager does; the launcher's start by the hotkey
+// is the user's own key).
+enum class ActivationSource : long { kApplication = 1, kUser = 2 };
+
+// Asks the window manager to make window the active window, with the
+// keyboard focus. time: of the user's action that asked for it, or
+// CurrentTime. Queued, not flushed.
+void RequestActivation(Display* display, int screen, Window window, ActivationSource source,
+                       Time time);
+
+// Asks the window manager to show window on the virtual desktop it shows
+// now, when it is on another one (not on all of them). Queued, not flushed.
+void MoveToCurrentDesktop(Display* display, int screen, Window window);
 
 // A question to the running window manager: what frame it will put around a
 // window of this style and size, asked on a window that is never shown.

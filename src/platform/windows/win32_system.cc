@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "platform/windows/file_text.h"
+#include "platform/windows/url_protocol.h"
 #include "platform/windows/wide.h"
 
 namespace tarvelo {
@@ -110,6 +111,9 @@ std::string Win32System::ExecutablePath() {
 }
 
 EntryKind Win32System::Stat(const std::string& path) {
+  // No Windows name holds "<" or ">", and the file system would read them as
+  // wildcards, matching some other entry.
+  if (path.find_first_of("<>") != std::string::npos) return EntryKind::kNone;
   struct _stat64 st;
   if (_wstat64(Wide(path).c_str(), &st) != 0) return EntryKind::kNone;
   switch (st.st_mode & _S_IFMT) {
@@ -160,6 +164,12 @@ std::string Win32System::NarrowFromUtf16(std::u16string_view text) {
 void Win32System::EndProgram() { std::exit(0); }
 
 std::string OpenerArgument(const OpenRequest& request) { return request.Whole(); }
+
+std::optional<std::string> Win32System::SchemeHandler(const std::string& scheme) {
+  const std::optional<std::wstring> handler = UrlProtocolHandler(scheme);
+  if (!handler) return std::nullopt;
+  return Utf8(*handler);
+}
 
 std::optional<std::string> Win32System::ShellOpen(const OpenRequest& request) {
   const std::string target = OpenerArgument(request);

@@ -29,14 +29,6 @@ constexpr int kFieldId = 100;
 // past it, since the window is about to go.
 constexpr wchar_t kEndingProperty[] = L"TarveloEnding";
 
-// Events after which the program may end: the window is marked before the
-// launcher opens a target or ends.
-bool MayEnd(const Event& e) {
-  return e.kind == EventKind::kCloseRequest ||
-         (e.kind == EventKind::kAction &&
-          (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
-}
-
 class Field final : public TextField {
  public:
   void Attach(HWND hwnd) { hwnd_ = hwnd; }
