@@ -44,7 +44,8 @@ constexpr unsigned kWestern = 1252, kShiftJis = 932;
 constexpr size_t kWhole = 1 << 20;
 
 TEST(ReadFileText, DecidesPerFile) {
-  static const struct {
+  const std::string as(300, 'a'), bs(300, 'b'), backslashes(300, '\\');
+  const struct {
     const char* name;
     std::string bytes;
     unsigned code_page;
@@ -82,6 +83,12 @@ TEST(ReadFileText, DecidesPerFile) {
        FileEncoding::kCodePage, "a\xE6\x97\xA5\xE6\x9C\xAC\xE3\x82\xBD", false},
       {"932 a byte a piece", "\x83\x5C\x83\x5C", kShiftJis, 1, FileEncoding::kCodePage,
        "\xE3\x82\xBD\xE3\x82\xBD", false},
+      // Long runs of ASCII between the letters, and a trail byte in the
+      // range of ASCII right before one.
+      {"1252 letters around long ASCII runs", "\xE9" + as + "\xE9" + bs, kWestern, 500,
+       FileEncoding::kCodePage, "\xC3\xA9" + as + "\xC3\xA9" + bs, false},
+      {"932 trail byte before a long ASCII run", "\x83\x5C" + backslashes + "\x83\x5C", kShiftJis,
+       kWhole, FileEncoding::kCodePage, "\xE3\x82\xBD" + backslashes + "\xE3\x82\xBD", false},
       {"UTF-16", "\xFF\xFEn\0=\0\x32\x04"s, kWestern, 1, FileEncoding::kUtf16Le, "n=\xD0\xB2",
        true},
   };

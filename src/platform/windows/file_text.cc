@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,17 @@ namespace {
 constexpr size_t kPiece = size_t{1} << 16;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};
+
+// How many bytes at the start of bytes are below 128, eight at a time.
+size_t AsciiPrefix(std::string_view bytes) {
+  size_t i = 0;
+  for (uint64_t word = 0; i + sizeof word <= bytes.size(); i += sizeof word) {
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
+}
 
 // The first reading: tells the file's marks, passes the bytes on as long as
 // that settles how to take them, and otherwise checks whether the rest is
@@ -85,8 +97,7 @@ class FirstPass {
         utf16_.Append(bytes);
         break;
       case State::kAscii: {
-        size_t ascii = 0;
-        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+        const size_t ascii = AsciiPrefix(bytes);
         if (ascii > 0) sink_.Append(bytes.substr(0, ascii));
         held_at_ += ascii;
         if (ascii < bytes.size()) {
@@ -118,6 +129,8 @@ class FirstPass {
       }
     }
     for (size_t i = 0; i < bytes.size();) {
+      i += AsciiPrefix(bytes.substr(i));  // most of a file
+      if (i == bytes.size()) return;
       const size_t length = Utf8SequenceLength(bytes, i, &cut);
       if (length == 0) {
         if (cut) {
@@ -160,10 +173,18 @@ class CodePageDecoder {
       bytes = joined;
     }
     // A trail byte can have any value a lead byte has, so only reading from
-    // the front tells where a character begins.
-    size_t i = 0;
+    // the front tells where a character begins. Long runs of ASCII, which
+    // every code page reads as UTF-8 does, go on as they are.
+    size_t from = 0, i = 0;
     while (i < bytes.size()) {
-      if (!lead_[static_cast<unsigned char>(bytes[i])]) {
+      const size_t ascii = AsciiPrefix(bytes.substr(i));
+      if (ascii >= kAsciiRun || (ascii > 0 && i + ascii == bytes.size())) {
+        Decode(bytes.substr(from, i - from));
+        sink_.Append(bytes.substr(i, ascii));
+        from = i += ascii;
+      } else if (ascii > 0) {
+        i += ascii;
+      } else if (!lead_[static_cast<unsigned char>(bytes[i])]) {
         ++i;
       } else if (i + 1 < bytes.size()) {
         i += 2;
@@ -172,7 +193,7 @@ class CodePageDecoder {
         break;
       }
     }
-    Decode(bytes.substr(0, i));
+    Decode(bytes.substr(from, i - from));
   }
 
   // A lead byte at the very end of the file is decoded alone.
@@ -190,6 +211,10 @@ class CodePageDecoder {
     MultiByteToWideChar(code_page_, 0, bytes.data(), size, wide.data(), units);
     sink_.Append(Utf8(wide));
   }
+
+  // Shorter runs of ASCII are decoded with the letters around them, so that
+  // a file of letters and short words costs few conversions.
+  static constexpr size_t kAsciiRun = 256;
 
   unsigned code_page_;
   ByteSink& sink_;
