@@ -99,9 +99,13 @@ param=1
 ANSI = "cp1252"
 
 # Commands in any script, in command files saved each way that Windows
-# editors save them.
+# editors save them. The first one stands for every name that the ANSI code
+# page would turn into "????", as it turns what is typed into "?".
 UNICODE_COMMANDS = """\
 title=Лаунчер 東
+[NEW]
+name=мама
+path=https://mama.example/
 [NEW]
 name=вики
 path=https://ru.wikipedia.org/wiki/$$1
@@ -489,7 +493,11 @@ def one_unicode_run(encoding, typed, keys, expected):
     command_ini.write_bytes(saved_as(UNICODE_COMMANDS, encoding))
     try:
         launcher = Launcher()
-        wait_for(lambda: launcher.title() == "Лаунчер 東", 5, "the title")
+        if typed is None:
+            wait_for(lambda: launcher.title() == "Лаунчер 東", 5, "the title")
+            launcher.key("Escape")
+            expect_nothing_opened(launcher)
+            return
         if typed == "nofile":
             # Refused, and said so in UTF-8.
             one_refused("", typed, "file:C:/nothing/Папка.txt", "file not found", launcher)
@@ -616,7 +624,8 @@ def main():
     tests += [(row[0], lambda row=row: one_refused(*row)) for row in REFUSED]
     tests += [(f"{how}: {row[0]}", lambda e=encoding, row=row: one_unicode_run(e, *row[1:]))
               for how, encoding in UNICODE_FILES
-              for row in UNICODE_RUNS + [("a refused target beyond ASCII", "nofile", [], None)]]
+              for row in UNICODE_RUNS + [("a refused target beyond ASCII", "nofile", [], None),
+                                         ("a title beyond ASCII", None, [], None)]]
     tests += [(name, f) for name, f in globals().items() if name.startswith("test_")]
     passed = failed = 0
     try:
