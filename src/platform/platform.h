@@ -136,6 +136,10 @@ class TextField {
   // characters of the narrow form (the bytes one Backspace removes
   // together); 0 for the empty text. Never inside a character.
   virtual int32_t LastCharacterStart(std::string_view text) = 0;
+  // Whether the user's latest edit of the text was Backspace, which removes
+  // the selection or the character before the caret. Delete, cutting,
+  // typing, pasting and undoing are other edits.
+  virtual bool LastEditWasBackspace() = 0;
 
  protected:
   ~TextField() = default;

@@ -86,34 +86,45 @@ class KeyButton final : public Fl_Button {
   EventQueue& queue_;
 };
 
-// The field's input. Tab accepts the shown suggestion, the selected rest of
-// the name at the end of the text: the caret goes to the end and nothing
-// stays selected. Anywhere else Tab does nothing; it never moves the focus
-// out of the field.
+// The field's input. Tab and Right accept the shown suggestion, the selected
+// rest of the name at the end of the text: the caret goes to the end and
+// nothing stays selected. Anywhere else Tab does nothing (it never moves the
+// focus out of the field), and Right moves the caret as usual.
 class FieldInput final : public Fl_Input {
  public:
   using Fl_Input::Fl_Input;
   int handle(int event) override {
     constexpr int kModifiers = FL_SHIFT | FL_CTRL | FL_ALT | FL_META;
-    if (event != FL_KEYBOARD || Fl::event_key() != FL_Tab || (Fl::event_state() & kModifiers)) {
+    const int key = Fl::event_key();
+    if (event != FL_KEYBOARD || (key != FL_Tab && key != FL_Right) ||
+        (Fl::event_state() & kModifiers)) {
       return Fl_Input::handle(event);
     }
-    if (mark() != position() && std::max(mark(), position()) == size()) position(size());
-    return 1;
+    if (mark() != position() && std::max(mark(), position()) == size()) {
+      position(size());
+      return 1;
+    }
+    return key == FL_Tab ? 1 : Fl_Input::handle(event);
   }
 };
 
 class FltkTextField final : public TextField {
  public:
-  FltkTextField(int x, int y, int w, int h, EventQueue& queue) : input_(x, y, w, h) {
+  FltkTextField(int x, int y, int w, int h, EventQueue& queue)
+      : input_(x, y, w, h), queue_(queue) {
     // A callback after every change the user makes, and no other: text set
     // by the program, losing the focus and Enter report nothing.
     input_.when(FL_WHEN_CHANGED);
     input_.callback(
-        [](Fl_Widget*, void* q) {
-          static_cast<EventQueue*>(q)->Push(EventKind::kAction, EventSource::kField);
+        [](Fl_Widget*, void* self) {
+          auto& field = *static_cast<FltkTextField*>(self);
+          // The edit comes from the event being handled; Ctrl+H is
+          // Backspace to the input.
+          field.backspace_ = Fl::event() == FL_KEYBOARD &&
+                             (Fl::event_key() == FL_BackSpace || Fl::event_text()[0] == '\b');
+          field.queue_.Push(EventKind::kAction, EventSource::kField);
         },
-        &queue);
+        this);
   }
 
   Fl_Input& widget() { return input_; }
@@ -137,9 +148,13 @@ class FltkTextField final : public TextField {
     return tarvelo::LastCharacterStart(text);
   }
 
+  bool LastEditWasBackspace() override { return backspace_; }
+
  private:
   FieldInput input_;
+  EventQueue& queue_;
   WidgetUtf8 shown_;
+  bool backspace_ = false;
 };
 
 class FltkToolkit final : public Toolkit {
