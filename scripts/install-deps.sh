@@ -18,6 +18,8 @@ packages=(
   weston xwayland mutter kwin-wayland kwin-style-breeze dbus-daemon
   # the desktops' own openers that xdg-open hands over to: GNOME, Xfce, KDE
   libglib2.0-bin exo-utils kde-cli-tools
+  # a clipboard to paste from
+  xclip
   # the end-to-end tests' own typist (XTest)
   libxtst-dev
   # ... with X resources (xrdb) and monitors (xrandr) set
