@@ -187,6 +187,8 @@ class Toolkit {
   // Blocks until the queue holds an event, then removes and returns the
   // oldest. A control's pending action event absorbs a later one of the same
   // control. The launcher's own steps never run inside toolkit callbacks.
+  // The user's input waits while an event it made is still to be taken, so
+  // each key meets the field as the launcher left it after the key before.
   virtual Event WaitEvent() = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -248,7 +249,18 @@ class FltkToolkit final : public Toolkit {
     // Taken back when the program went on after all (Enter on the empty field).
     if (!claimed_) TakeLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
     claimed_ = true;
-    while (queue_.Empty()) Fl::wait(1e20);
+    while (queue_.Empty()) {
+      if (held_input_.empty()) {
+        Fl::wait(1e20);
+        continue;
+      }
+      // The oldest input held back goes to FLTK alone, first in Xlib's queue.
+      XEvent next = held_input_.front();
+      held_input_.pop_front();
+      XPutBackEvent(fl_display, &next);
+      releasing_held_ = true;
+      Fl::wait(0);
+    }
     const Event e = queue_.Pop();
     if (MayEnd(e)) {
       GiveUpLauncherClaim(fl_display, fl_screen, fl_xid(window_.get()));
@@ -324,9 +336,35 @@ class FltkToolkit final : public Toolkit {
     }
   }
 
+  // Input waits while an event that it made waits for the launcher, so that
+  // each key meets the field as the launcher left it after the key before,
+  // also when many come at once (kept since before the window existed, or
+  // on a loaded machine). The window manager's messages keep their place
+  // among the keys.
+  bool HoldInput(const XEvent& event) {
+    if (releasing_held_) {
+      releasing_held_ = false;
+      return false;
+    }
+    switch (event.type) {
+      case KeyPress:
+      case KeyRelease:
+      case ButtonPress:
+      case ButtonRelease:
+      case ClientMessage:
+        break;
+      default:
+        return false;
+    }
+    if (queue_.Empty() && held_input_.empty()) return false;
+    held_input_.push_back(event);
+    return true;
+  }
+
   // Every X event, before FLTK handles it; non-zero when FLTK is not to.
   int OnXEvent(const XEvent& event) {
     if (early_keys_.Filter(event)) return 1;
+    if (HoldInput(event)) return 1;
     if (!window_ || !window_->shown()) return 0;
     const Window xid = fl_xid(window_.get());
     if (event.type == FocusIn && event.xfocus.window == xid &&
@@ -356,6 +394,8 @@ class FltkToolkit final : public Toolkit {
   }
 
   EventQueue queue_;
+  std::deque<XEvent> held_input_;  // oldest first
+  bool releasing_held_ = false;    // the next event is the held one put back
   EarlyKeyboard early_keys_;
   std::string title_;
   Rect frame_{};  // as the launcher asked for it
