@@ -71,6 +71,9 @@ path=file:C:/nothing/x.txt
 [NEW]
 name=noassoc
 path=odd.zzq
+[NEW]
+name=wik
+path=https://wik.example/
 """
 # The launcher reads its command file in the ANSI code page.
 ANSI = "cp1252"
@@ -243,6 +246,14 @@ RUNS = [
     # Tab accepts "google" for "go"; what is typed next follows the name.
     ("Tab accepts the suggestion", APP, "go", keys_then_text("Tab", text=" cats"),
      "https://search.example/?q=cats"),
+    ("Right accepts the suggestion", APP, "go", keys_then_text("Right", text=" cats"),
+     "https://search.example/?q=cats"),
+    # "wik" shows "wiki": only Backspace takes a typed letter with the
+    # suggestion; Delete and Ctrl+X leave "wik" as typed.
+    ("Delete over a suggestion", APP, "wik", lambda l: l.key("Delete", "Return"),
+     "https://wik.example/"),
+    ("Ctrl+X over a suggestion", APP, "wik", lambda l: l.key("ctrl+x", "Return"),
+     "https://wik.example/"),
     ("a letter beyond ASCII", APP, "é", lambda l: l.key("Return"), "http://ecole.example/"),
     # Backspace over "cole" takes the whole typed letter: Enter finds the
     # field empty, and "wi" typed then stands alone.

@@ -133,6 +133,58 @@ TEST_F(ToolkitTest, TabAcceptsTheSuggestionAndKeepsTheFocus) {
   }
 }
 
+TEST_F(ToolkitTest, RightAcceptsTheSuggestionAndElseMovesTheCaret) {
+  static const struct {
+    const char* name;
+    int anchor, caret;
+    int at;  // the caret after Right, nothing selected
+  } cases[] = {
+      {"suggestion", 6, 2, 6},
+      {"everything selected", 0, 6, 6},
+      {"nothing selected", 3, 3, 4},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    field_->SetText("google");
+    field_->Select(row.anchor, row.caret);
+    PostMessageA(Edit(), WM_KEYDOWN, VK_RIGHT, 0);
+    PostMarker();
+    ExpectEvent(EventKind::kCloseRequest, EventSource::kWindow, "Right is no editing action");
+    DWORD from = 0, to = 0;
+    SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(static_cast<int>(from), row.at);
+    EXPECT_EQ(static_cast<int>(to), row.at);
+    EXPECT_EQ(field_->ReadText(), "google");
+  }
+}
+
+TEST_F(ToolkitTest, TheFieldTellsWhetherTheLastEditWasBackspace) {
+  // In this order, so that a Backspace remembered too long shows.
+  static const struct {
+    const char* name;
+    UINT message;
+    WPARAM key;
+    const char* after;
+    bool backspace;
+  } cases[] = {
+      {"Backspace", WM_CHAR, '\b', "go", true},
+      {"Delete", WM_KEYDOWN, VK_DELETE, "go", false},
+      {"Backspace again", WM_CHAR, '\b', "go", true},
+      {"Ctrl+X", WM_CHAR, 0x18, "go", false},
+      {"Backspace once more", WM_CHAR, '\b', "go", true},
+      {"typing", WM_CHAR, 'o', "goo", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    field_->SetText("google");
+    field_->Select(6, 2);
+    PostMessageA(Edit(), row.message, row.key, 0);
+    ExpectEvent(EventKind::kAction, EventSource::kField, "edited");
+    EXPECT_EQ(field_->ReadText(), row.after);
+    EXPECT_EQ(field_->LastEditWasBackspace(), row.backspace);
+  }
+}
+
 TEST_F(ToolkitTest, EnterAndEscapeInTheFieldPressTheButtonsInOrder) {
   PostMessageA(Edit(), WM_KEYDOWN, VK_RETURN, 0);
   PostMessageA(Edit(), WM_KEYDOWN, VK_ESCAPE, 0);
