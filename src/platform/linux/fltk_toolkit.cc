@@ -167,8 +167,7 @@ class FltkToolkit final : public Toolkit {
 
   Monitor PrimaryMonitor() override {
     Connect();
-    Rect m{};
-    if (!RandrPrimaryMonitor(fl_display, fl_screen, &m)) Fl::screen_xywh(m.x, m.y, m.w, m.h, 0);
+    const Rect m = PrimaryMonitorRect(fl_display, fl_screen);
     return {m.x, m.y, m.w, m.h, Dpi()};
   }
 

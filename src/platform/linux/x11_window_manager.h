@@ -9,15 +9,13 @@
 #include <cstddef>
 #include <span>
 
+#include "platform/linux/rect.h"
+
 namespace tarvelo {
 
 struct FrameExtents {
   int left = 0, right = 0, top = 0, bottom = 0;
   bool operator==(const FrameExtents&) const = default;
-};
-
-struct Rect {
-  int x, y, w, h;
 };
 
 // The names of every atom this file uses, for the caller to intern with the
