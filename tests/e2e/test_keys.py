@@ -157,6 +157,8 @@ class Editing(unittest.TestCase):
             # suggestion, any other removal leaves "go" as typed.
             ("Delete", [type_("go"), key("Delete")], go),
             ("Ctrl+X", [type_("go"), key("ctrl+x")], go),
+            # Ctrl+H is the input's Backspace: "g" is completed again.
+            ("Ctrl+H", [type_("go"), key("ctrl+h")], search),
             ("Right accepts the suggestion", [type_("go"), key("Right"), type_(" cats")],
              search + "cats"),
             ("Right with nothing selected moves the caret",

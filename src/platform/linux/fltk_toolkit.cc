@@ -335,16 +335,17 @@ class FltkToolkit final : public Toolkit {
     }
   }
 
-  // Input waits while an event that it made waits for the launcher, so that
-  // each key meets the field as the launcher left it after the key before,
-  // also when many come at once (kept since before the window existed, or
-  // on a loaded machine). The window manager's messages keep their place
-  // among the keys.
-  bool HoldInput(const XEvent& event) {
+  // Input to the window waits while an event that it made waits for the
+  // launcher, so that each key meets the field as the launcher left it after
+  // the key before, also when many come at once (kept since before the
+  // window existed, or on a loaded machine). The window manager's messages
+  // to the window keep their place among the keys.
+  bool HoldInput(const XEvent& event, Window xid) {
     if (releasing_held_) {
       releasing_held_ = false;
       return false;
     }
+    if (event.xany.window != xid) return false;
     switch (event.type) {
       case KeyPress:
       case KeyRelease:
@@ -363,9 +364,9 @@ class FltkToolkit final : public Toolkit {
   // Every X event, before FLTK handles it; non-zero when FLTK is not to.
   int OnXEvent(const XEvent& event) {
     if (early_keys_.Filter(event)) return 1;
-    if (HoldInput(event)) return 1;
     if (!window_ || !window_->shown()) return 0;
     const Window xid = fl_xid(window_.get());
+    if (HoldInput(event, xid)) return 1;
     if (event.type == FocusIn && event.xfocus.window == xid &&
         event.xfocus.detail != NotifyPointer) {
       early_keys_.Release();
