@@ -97,10 +97,11 @@ std::optional<std::vector<KeyCode>> KeyCodesOfNames(Display* d, std::string_view
 }
 
 int Usage(const char* name) {
-  std::fprintf(stderr,
-               "usage: %s [--pause PID] --at create|map --keys TEXT|--keysyms NAME,... -- COMMAND ARGS...\n"
-               "       %s --hold-keyboard\n",
-               name, name);
+  std::fprintf(
+      stderr,
+      "usage: %s [--pause PID] --at create|map --keys TEXT|--keysyms NAME,... -- COMMAND ARGS...\n"
+      "       %s --hold-keyboard\n",
+      name, name);
   return 2;
 }
 

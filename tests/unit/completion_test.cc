@@ -168,7 +168,8 @@ TEST(CompletionTest, OnlyBackspaceTakesTheLastTypedLetterWithTheSuggestion) {
       {"Delete: go stays as typed",
        {{"go", "google", "ogle", 2, "go"}, {"\x7f", "go", "", 2, ""}, {" ", "go ", "", 3, ""}}},
       {"Delete, then Backspace over a letter: completed as typing would",
-       {{"go", "google", "ogle", 2, "go"}, {"\x7f", "go", "", 2, ""},
+       {{"go", "google", "ogle", 2, "go"},
+        {"\x7f", "go", "", 2, ""},
         {"\b", "google", "oogle", 1, "g"}}},
   };
   for (const auto& row : cases) {
@@ -184,7 +185,8 @@ TEST(CompletionTest, ControlCharactersAreReadAsSpaces) {
   } cases[] = {
       {"line feed and tab", "a\nb\tc", "a b c"},
       {"every one below space, and DEL", std::string("\x00\x01\x1f\x7f", 4), "    "},
-      {"letters of several bytes are left", "caf\xC3\xA9 \xC2\x85 \x80\x9F", "caf\xC3\xA9 \xC2\x85 \x80\x9F"},
+      {"letters of several bytes are left", "caf\xC3\xA9 \xC2\x85 \x80\x9F",
+       "caf\xC3\xA9 \xC2\x85 \x80\x9F"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);

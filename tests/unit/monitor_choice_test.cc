@@ -15,14 +15,17 @@ TEST(ChooseMonitorTest, PrimaryElseTheFirstListed) {
     Rect want;
   } cases[] = {
       {"one monitor", {{{0, 0, 1366, 768}, true}}, {0, 0, 1366, 768}},
-      {"primary listed first", {{{0, 0, 1920, 1080}, true}, {{1920, 0, 1280, 1024}}},
+      {"primary listed first",
+       {{{0, 0, 1920, 1080}, true}, {{1920, 0, 1280, 1024}}},
        {0, 0, 1920, 1080}},
-      {"primary listed after another", {{{0, 0, 1920, 1080}}, {{1920, 0, 1280, 1024}, true}},
+      {"primary listed after another",
+       {{{0, 0, 1920, 1080}}, {{1920, 0, 1280, 1024}, true}},
        {1920, 0, 1280, 1024}},
       {"primary last of three, left of the origin",
        {{{0, 0, 800, 600}}, {{800, 0, 800, 600}}, {{-1280, -300, 1280, 1024}, true}},
        {-1280, -300, 1280, 1024}},
-      {"none primary: the first", {{{900, 200, 700, 500}}, {{0, 0, 900, 700}}},
+      {"none primary: the first",
+       {{{900, 200, 700, 500}}, {{0, 0, 900, 700}}},
        {900, 200, 700, 500}},
       // Xinerama's heads carry no mark: head 0, though another stands at the
       // origin, is larger, or holds the pointer.

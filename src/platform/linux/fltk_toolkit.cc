@@ -111,8 +111,7 @@ class FieldInput final : public Fl_Input {
 
 class FltkTextField final : public TextField {
  public:
-  FltkTextField(int x, int y, int w, int h, EventQueue& queue)
-      : input_(x, y, w, h), queue_(queue) {
+  FltkTextField(int x, int y, int w, int h, EventQueue& queue) : input_(x, y, w, h), queue_(queue) {
     // A callback after every change the user makes, and no other: text set
     // by the program, losing the focus and Enter report nothing.
     input_.when(FL_WHEN_CHANGED);

@@ -6,8 +6,8 @@ namespace tarvelo {
 
 bool ChooseMonitor(std::span<const ListedMonitor> listed, Rect* chosen) {
   if (listed.empty()) return false;
-  const auto primary = std::find_if(listed.begin(), listed.end(),
-                                    [](const ListedMonitor& m) { return m.primary; });
+  const auto primary =
+      std::find_if(listed.begin(), listed.end(), [](const ListedMonitor& m) { return m.primary; });
   *chosen = (primary != listed.end() ? *primary : listed.front()).rect;
   return true;
 }

@@ -185,8 +185,8 @@ class Win32Toolkit final : public Toolkit {
 
   static bool IsPlainKey(const MSG& msg, WPARAM key) {
     const auto held = [](int vk) { return GetKeyState(vk) < 0; };
-    return msg.message == WM_KEYDOWN && msg.wParam == key && !held(VK_SHIFT) &&
-           !held(VK_CONTROL) && !held(VK_MENU);
+    return msg.message == WM_KEYDOWN && msg.wParam == key && !held(VK_SHIFT) && !held(VK_CONTROL) &&
+           !held(VK_MENU);
   }
 
   // The system's scale: the manifest declares the program DPI-aware, so the
