@@ -40,6 +40,9 @@ class GeneratedFile final : public System {
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {
     return real_.ShellOpen(request);
   }
+  std::optional<std::string> SchemeHandler(const std::string& scheme) override {
+    return real_.SchemeHandler(scheme);
+  }
   [[noreturn]] void EndProgram() override { std::exit(0); }
   [[noreturn]] void EndProgramFailed(const std::string& line) override {
     std::fprintf(stderr, "%s\n", line.c_str());

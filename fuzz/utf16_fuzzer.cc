@@ -59,6 +59,7 @@ class NarrowOnlySystem final : public System {
   FileRead ReadFile(const std::string&, ByteSink&) override { Unused(); }
   [[noreturn]] void EndProgram() override { Unused(); }
   std::optional<std::string> ShellOpen(const OpenRequest&) override { Unused(); }
+  std::optional<std::string> SchemeHandler(const std::string&) override { Unused(); }
   [[noreturn]] void EndProgramFailed(const std::string&) override { Unused(); }
 
  private:

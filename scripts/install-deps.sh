@@ -15,7 +15,9 @@ packages=(
   # end-to-end tests: X server, window manager, keys, window inspection, opener
   xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl x11-xkb-utils
   # the same under Wayland compositors, through XWayland (breeze: KWin's window frames)
-  weston xwayland mutter kwin-wayland kwin-style-breeze dbus-daemon
+  weston xwayland mutter kwin-wayland kwin-style-breeze dbus-daemon sway
+  # the applications a user has running, which the focus tests open targets in, and a terminal
+  mousepad firefox-esr xterm
   # the desktops' own openers that xdg-open hands over to: GNOME, Xfce, KDE
   libglib2.0-bin exo-utils kde-cli-tools
   # a clipboard to paste from

@@ -81,24 +81,49 @@ Absolute Split(const Text& p) {
 
 }  // namespace
 
+std::optional<std::string> SchemeOf(const Text& t) {
+  const auto letter = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+  };
+  std::string scheme;
+  for (const char16_t c : t.View()) {
+    if (c == u':') return scheme.size() >= 2 ? std::optional(scheme) : std::nullopt;
+    const bool fits =
+        letter(c) ||
+        (!scheme.empty() && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
+    if (!fits) return std::nullopt;
+    scheme += static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+  }
+  return std::nullopt;
+}
+
 bool BeginsWithWebScheme(const Text& t) {
   const Text scheme = Lower(Slice(t, 0, static_cast<int32_t>(kHttps.size())));
   return scheme.View().substr(0, kHttp.size()) == kHttp || scheme.View() == kHttps;
 }
 
+bool OpensAsUri(System& system, const Text& t) {
+  if (BeginsWithWebScheme(t) || Lower(Slice(t, 0, 5)) == kFile) return true;
+  const std::optional<std::string> scheme = SchemeOf(t);
+  return scheme && system.SchemeHandler(*scheme);
+}
+
 std::optional<std::string> OpenTarget(System& system, const Text& t) {
-  if (BeginsWithWebScheme(t) || Lower(Slice(t, 0, 5)) == kFile) {
-    return ShellOpen(system, TargetForm::kUri, t);
+  if (OpensAsUri(system, t)) return ShellOpen(system, TargetForm::kUri, t);
+  // The whole target first: a file's own name may hold a "#".
+  const std::optional<Text> whole = MakeAbsolute(system, t);
+  if (whole && PathKind(system, *whole) != EntryKind::kNone) {
+    return ShellOpen(system, TargetForm::kLocalPath, *whole);
   }
   const int32_t h = Find(t, kAnchor, 0);
-  const Text anchor = h >= 0 ? Slice(t, h, t.Length()) : Text();
-  const Text path = h >= 0 ? Slice(t, 0, h) : t;
-  const std::optional<Text> abs = MakeAbsolute(system, path);
-  if (abs && PathKind(system, *abs) != EntryKind::kNone) {
-    // The anchor goes apart: the working folder in abs may hold a "#" too.
-    return ShellOpen(system, TargetForm::kLocalPath, *abs, anchor);
+  if (h >= 0) {
+    const std::optional<Text> abs = MakeAbsolute(system, Slice(t, 0, h));
+    if (abs && PathKind(system, *abs) != EntryKind::kNone) {
+      // The anchor goes apart: the working folder in abs may hold a "#" too.
+      return ShellOpen(system, TargetForm::kLocalPath, *abs, Slice(t, h, t.Length()));
+    }
   }
-  return ShellOpen(system, TargetForm::kWebAddress, kHttp + path + anchor);
+  return ShellOpen(system, TargetForm::kWebAddress, kHttp + t);
 }
 
 std::optional<Text> MakeAbsolute(System& system, const Text& path) {
@@ -116,9 +141,7 @@ std::optional<Text> MakeAbsolute(System& system, const Text& path) {
 }
 
 EntryKind PathKind(System& system, const Text& path) {
-  const std::string narrow = ToNarrow(Slashed(path));
-  if (narrow.find_first_of("<>") != std::string::npos) return EntryKind::kNone;
-  return system.Stat(narrow);
+  return system.Stat(ToNarrow(Slashed(path)));
 }
 
 std::optional<std::string> ShellOpen(System& system, TargetForm form, const Text& location,

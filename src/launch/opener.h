@@ -9,12 +9,24 @@
 
 namespace tarvelo {
 
-// Hands t to the desktop's default open action: unchanged when it begins with
-// "http:", "https:" or "file:" (any letter case); as "file:" + its absolute
-// path + its anchor when it names an existing file or folder; otherwise as
-// "http:" + t. Answers none once the request was handed over; otherwise the
-// one line that names the target and why the request could not be made.
+// Hands t to the desktop's default open action: unchanged when it opens as a
+// URI (OpensAsUri); as "file:" + its absolute path when the whole of it names
+// an existing file or folder; else, when the part before its first "#" names
+// one, as "file:" + that part's absolute path + the rest from the "#" (the
+// anchor); otherwise as "http:" + t. Answers none once the request was handed
+// over; otherwise the one line that names the target and why the request
+// could not be made.
 std::optional<std::string> OpenTarget(System& system, const Text& t);
+
+// The URI scheme that t begins with, in lower case and without its ":": a
+// letter, then letters, digits, "+", "-" or ".", up to a ":"; two characters
+// at least, so that a drive ("C:") is none. None when t begins with none.
+std::optional<std::string> SchemeOf(const Text& t);
+
+// Whether OpenTarget hands t over as written: it begins with "http:",
+// "https:" or "file:" in any letter case (the system is not asked), or with
+// another scheme for which the system names a handler.
+bool OpensAsUri(System& system, const Text& t);
 
 // Whether t begins with "http:" or "https:", in any letter case: a web
 // address that the opener passes on as written.
@@ -25,7 +37,7 @@ bool BeginsWithWebScheme(const Text& t);
 // a ".." climbs above a drive root, so that the path names nothing.
 std::optional<Text> MakeAbsolute(System& system, const Text& path);
 
-// What path names; none, without asking the system, when it holds "<" or ">".
+// What path names, as the system reports it.
 EntryKind PathKind(System& system, const Text& path);
 
 // Makes the one open request for a finished target, in its narrow form:

@@ -85,7 +85,8 @@ class System {
   virtual void ChangeDirectory(const std::string& path) = 0;
   // The full path of the running executable, whole.
   virtual std::string ExecutablePath() = 0;
-  // What path names. A path the system refuses to report on names nothing.
+  // What path names. A path the system refuses to report on names nothing,
+  // and so does one holding characters that the system's names cannot hold.
   virtual EntryKind Stat(const std::string& path) = 0;
   // Reads the file at path into sink when it is a regular file; anything
   // else gives the sink nothing. Neither the open nor the check waits (a FIFO
@@ -106,6 +107,10 @@ class System {
   // handed over; the reason, when it could not be made at all (the opener
   // could not be started, the shell refused it).
   virtual std::optional<std::string> ShellOpen(const OpenRequest& request) = 0;
+  // The desktop's handler for URIs of scheme (lower case, without its ":"),
+  // by a name that tells the user which one; none when the desktop has none.
+  // Looked up afresh on each call, only when a target needs it.
+  virtual std::optional<std::string> SchemeHandler(const std::string& scheme) = 0;
   // Writes line and a line end to standard error, then ends the process with
   // status 1 after the normal clean-up.
   [[noreturn]] virtual void EndProgramFailed(const std::string& line) = 0;

@@ -11,6 +11,7 @@
 #include "placeholders.h"
 #include "quote.h"
 #include "report.h"
+#include "unit/fakes.h"
 
 namespace tarvelo::check {
 namespace {
@@ -112,7 +113,8 @@ TEST(CheckCommandFile, CountsWhatTheLauncherKeeps) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const CheckResult result = CheckCommandFile(row.bytes);
+    testing::FakeSystem system;
+    const CheckResult result = CheckCommandFile(system, row.bytes);
     EXPECT_EQ(result.records_loaded, row.loaded);
     EXPECT_EQ(result.lines_passed_over, row.passed_over);
     EXPECT_EQ(result.records_pruned, row.pruned);
@@ -122,7 +124,9 @@ TEST(CheckCommandFile, CountsWhatTheLauncherKeeps) {
 
 TEST(CheckCommandFile, FindingsComeInLineOrder) {
   // The pruned record is found after reading, yet its marker line comes first.
-  const CheckResult result = CheckCommandFile("[NEW]\nname=a\n[NEW]\nbad\nname=b\npath=c\n");
+  testing::FakeSystem system;
+  const CheckResult result =
+      CheckCommandFile(system, "[NEW]\nname=a\n[NEW]\nbad\nname=b\npath=c\n");
   ASSERT_EQ(result.findings.size(), 2u);
   EXPECT_EQ(result.findings[0].line, 1);
   EXPECT_EQ(result.findings[0].message, "record has no path and is dropped");
@@ -131,37 +135,48 @@ TEST(CheckCommandFile, FindingsComeInLineOrder) {
 }
 
 TEST(UnencodedQueryWords, Table) {
-  const std::string warning =
+  const std::string no_scheme =
       "\"$$1\" stands after \"?\" in an address without a scheme; typed words are not encoded: "
       "write https:// in front";
+  const auto unhandled = [](const std::string& scheme) {
+    return "\"$$1\" stands after \"?\" in an address whose scheme \"" + scheme +
+           ":\" has no handler here, so it opens as \"http:\" and the address; typed words are "
+           "not encoded";
+  };
   static const struct {
     const char* name;
     const char16_t* path;
     int32_t param;
+    const char* unhandled_scheme;  // the warning names it; "" warns of no scheme
     bool warned;
   } cases[] = {
-      {"scheme-less search", u"www.google.com/search?q=$$1", 1, true},
-      {"bare host and query", u"g?q=$$1", 2, true},
-      {"https encodes", u"https://www.google.com/search?q=$$1", 1, false},
-      {"http in capitals encodes", u"HTTP:www.google.com/search?q=$$1", 1, false},
-      {"other scheme", u"mailto:me@example.com?subject=$$1", 1, false},
-      {"file scheme", u"file:/d/g.html?x=$$1", 1, false},
-      {"placeholder before the query", u"www.example.com/$$1?q=a", 1, false},
-      {"no query", u"www.example.com/$$1", 1, false},
-      {"drive letter", u"C:/find?$$1", 1, false},
-      {"absolute path", u"/srv/find?$$1", 1, false},
-      {"network path", u"\\\\host/find?$$1", 1, false},
-      {"relative path with a dot", u"./find?$$1", 1, false},
-      {"param zero substitutes nothing", u"www.google.com/search?q=$$1", 0, false},
-      {"placeholder above param", u"www.google.com/search?q=$$3", 2, false},
-      {"the first digit receives the word", u"www.google.com/search?q=$$12", 1, true},
+      {"scheme-less search", u"www.google.com/search?q=$$1", 1, "", true},
+      {"bare host and query", u"g?q=$$1", 2, "", true},
+      {"https encodes", u"https://www.google.com/search?q=$$1", 1, "", false},
+      {"http in capitals encodes", u"HTTP:www.google.com/search?q=$$1", 1, "", false},
+      {"scheme with a handler", u"mailto:me@example.com?subject=$$1", 1, "", false},
+      {"its handler found in any letter case", u"MailTo:me@example.com?subject=$$1", 1, "", false},
+      {"scheme without a handler", u"nohandler:x?q=$$1", 1, "nohandler", true},
+      {"host and port", u"localhost:8080/find?q=$$1", 1, "localhost", true},
+      {"file scheme", u"file:/d/g.html?x=$$1", 1, "", false},
+      {"placeholder before the query", u"www.example.com/$$1?q=a", 1, "", false},
+      {"no query", u"www.example.com/$$1", 1, "", false},
+      {"drive letter", u"C:/find?$$1", 1, "", false},
+      {"absolute path", u"/srv/find?$$1", 1, "", false},
+      {"network path", u"\\\\host/find?$$1", 1, "", false},
+      {"relative path with a dot", u"./find?$$1", 1, "", false},
+      {"param zero substitutes nothing", u"www.google.com/search?q=$$1", 0, "", false},
+      {"placeholder above param", u"www.google.com/search?q=$$3", 2, "", false},
+      {"the first digit receives the word", u"www.google.com/search?q=$$12", 1, "", true},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const std::optional<std::string> got = UnencodedQueryWords(Text(row.path), row.param);
+    testing::FakeSystem system;
+    system.handlers = {{"mailto", "mail.desktop"}};
+    const std::optional<std::string> got = UnencodedQueryWords(system, Text(row.path), row.param);
     EXPECT_EQ(got.has_value(), row.warned);
-    if (got && ToNarrow(Text(row.path)).find("$$1") != std::string::npos) {
-      EXPECT_EQ(*got, warning);
+    if (got) {
+      EXPECT_EQ(*got, *row.unhandled_scheme ? unhandled(row.unhandled_scheme) : no_scheme);
     }
   }
 }

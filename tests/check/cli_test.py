@@ -103,6 +103,12 @@ CHECK_CASES = [
      ['command.ini:3: "$$1" stands after "?" in an address without a scheme; typed words are not '
       'encoded: write https:// in front',
       "command.ini: 2 records loaded, 0 lines passed over, 0 records pruned"], 1),
+    ("typed words after the \"?\" of a scheme without a handler go in unencoded",
+     b"[NEW]\nname=t\npath=tarvelo-test:x?q=$$1\nparam=1\n[NEW]\nname=n\n"
+     b"path=nohandler:x?q=$$1\nparam=1\n", [],
+     ['command.ini:7: "$$1" stands after "?" in an address whose scheme "nohandler:" has no '
+      'handler here, so it opens as "http:" and the address; typed words are not encoded',
+      "command.ini: 2 records loaded, 0 lines passed over, 0 records pruned"], 1),
     ("UTF-8 byte-order mark is skipped",
      b"\xef\xbb\xbf[NEW]\nname=a\npath=b\n", [],
      ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
@@ -163,6 +169,9 @@ ENTRY_CASES = [
     ("missing", True, lambda path: None, "command.ini: no such file"),
 ]
 
+# What the registry's tarvelo-test handler runs, under Wine.
+HANDLER_COMMAND = "recorder.exe %1"
+
 # Rows for --try: a command file, the text, the exact output and exit status.
 # D:/ and C:/ name nothing on Linux, so such targets become web addresses.
 # "{file}" stands for how the platform's opener spells a local path's scheme
@@ -189,9 +198,9 @@ TRY_CASES = [
      ['command.ini:1: text "n anything at all" invokes the command "n"',
       "opens: http:C:/notes/index.txt", "opener gets: http:C:/notes/index.txt"], 0),
     ("earlier record answers first", b"[NEW]\nname=g\npath=first\n[NEW]\nname=g x\npath=second\n",
-     "g x y", ['command.ini:1: text "g x y" invokes the command "g"', "opens: http:first", "opener gets: http:first"], 0),
+     "g x y", ['command.ini:1: text "g x y" invokes the command "g"', "opens: http:first", ("opener gets: http://first", "opener gets: http:first")], 0),
     ("pruned records are not run", b"[NEW]\nname=g\n[NEW]\nname=g\npath=kept\n", "g",
-     ['command.ini:3: text "g" invokes the command "g"', "opens: http:kept", "opener gets: http:kept"], 0),
+     ['command.ini:3: text "g" invokes the command "g"', "opens: http:kept", ("opener gets: http://kept", "opener gets: http:kept")], 0),
     ("existing relative file beside the command file", b"[NEW]\nname=r\npath=readme.txt\n", "r",
      ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt", "opener gets: {file}{dir}/readme.txt"], 0),
     ("anchor is kept after the file", b"[NEW]\nname=r\npath=readme.txt#setup\n", "r",
@@ -211,6 +220,23 @@ TRY_CASES = [
      ['command.ini:1: text "g c++ & C#" invokes the command "g"',
       "opens: https://www.google.com/search?q=c%2B%2B%20%26%20C%23",
       "opener gets: https://www.google.com/search?q=c%2B%2B%20%26%20C%23"], 0),
+    # The desktop handles tarvelo-test (see register_test_scheme), nothing else here.
+    ("a scheme with a handler opens as written, its words as typed",
+     b"[NEW]\nname=t\npath=Tarvelo-Test:play/$$1\nparam=1\n", "t a&b c",
+     ['command.ini:1: text "t a&b c" invokes the command "t"',
+      "tarvelo-test: is handled by {handler}", "opens: Tarvelo-Test:play/a&b c",
+      ("opener gets: tarvelo-test:play/a&b c", "opener gets: Tarvelo-Test:play/a&b c")], 0),
+    ("a scheme without a handler is a web address",
+     b"[NEW]\nname=n\npath=nohandler:x?q=$$1\nparam=1\n", "n a&b",
+     ['command.ini:1: text "n a&b" invokes the command "n"',
+      "nohandler: has no handler, so the target is opened as a web address",
+      "opens: http:nohandler:x?q=a&b", "opener gets: http:nohandler:x?q=a&b"], 0),
+    ("a host and port are a web address",
+     b"[NEW]\nname=l\npath=localhost:8080/status\n", "l",
+     ['command.ini:1: text "l" invokes the command "l"',
+      "localhost: has no handler, so the target is opened as a web address",
+      "opens: http:localhost:8080/status",
+      ("opener gets: http://localhost:8080/status", "opener gets: http:localhost:8080/status")], 0),
     ("letter case counts in names", b"[NEW]\nname=g\npath=x\n", "G",
      ['nothing would be opened: no command is named by "G"'], 1),
     ("a tab does not separate name and arguments", b"[NEW]\nname=g\npath=x\n", "g\tcats",
@@ -246,10 +272,44 @@ class Runner:
         return result.stdout.decode("latin-1").splitlines(), result.returncode, result.stderr
 
     def platform(self, line):
-        """line for this platform: a (Linux, Windows) pair picked, {file} spelled."""
+        """line for this platform: a (Linux, Windows) pair picked, {file} and
+        {handler} spelled."""
         if isinstance(line, tuple):
             line = line[1] if self.wine else line[0]
-        return line.replace("{file}", "file:" if self.wine else "file://")
+        return (line.replace("{file}", "file:" if self.wine else "file://")
+                .replace("{handler}", HANDLER_COMMAND if self.wine else "recorder.desktop"))
+
+    def register_test_scheme(self, folder):
+        """Gives the desktop a handler for tarvelo-test and for nothing else:
+        under Wine a URL protocol in the registry; on Linux a desktop file
+        that the XDG folders in folder make the scheme's default."""
+        if self.wine:
+            key = "HKCR\\tarvelo-test"
+            for args in ([key, "/v", "URL Protocol", "/d", ""],
+                         [key + "\\shell\\open\\command", "/ve", "/d", HANDLER_COMMAND]):
+                subprocess.run([self.wine, "reg", "add"] + args + ["/f"], env=self.env, timeout=60,
+                               check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+            return
+        applications = os.path.join(folder, "data", "applications")
+        os.makedirs(applications)
+        os.makedirs(os.path.join(folder, "config"))
+        with open(os.path.join(applications, "recorder.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=true %u\n"
+                    "MimeType=x-scheme-handler/tarvelo-test;\n")
+        with open(os.path.join(folder, "config", "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/tarvelo-test=recorder.desktop\n")
+        self.env.pop("XDG_CURRENT_DESKTOP", None)
+        self.env.update(XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                        XDG_CONFIG_DIRS=os.path.join(folder, "none"),
+                        XDG_DATA_HOME=os.path.join(folder, "data"),
+                        XDG_DATA_DIRS=os.path.join(folder, "none"))
+
+    def unregister_test_scheme(self):
+        if self.wine:
+            subprocess.run([self.wine, "reg", "delete", "HKCR\\tarvelo-test",
+                            "/f"], env=self.env, timeout=60, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def native(self, folder):
         """folder as the program spells it: under Wine, on drive Z."""
@@ -296,7 +356,12 @@ def main():
     program = os.path.abspath(args[0])
     run = Runner(program, wine)
     try:
-        return run_all(run, program, wine)
+        with tempfile.TemporaryDirectory() as desktop:
+            run.register_test_scheme(desktop)
+            try:
+                return run_all(run, program, wine)
+            finally:
+                run.unregister_test_scheme()
     finally:
         run.close()
 

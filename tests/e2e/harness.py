@@ -30,6 +30,9 @@ ROUTED = [
     "application/octet-stream",
     "x-scheme-handler/http",
     "x-scheme-handler/https",
+    "x-scheme-handler/mailto",
+    # A scheme that no desktop knows of its own.
+    "x-scheme-handler/tarvelo-test",
 ]
 
 HANDLER = """#!/usr/bin/python3
@@ -50,7 +53,7 @@ DESKTOPS = {
 
 class Desktop(XDesktop):
     def __init__(self, command_ini=None, window_manager=True, compositor=None, desktop=None,
-                 screen=SCREEN, ordinary_user=False):
+                 screen=SCREEN, ordinary_user=False, handlers=None):
         """command_ini: the command file's bytes or text; None: no file.
         compositor: one of wayland_session.COMPOSITORS, whose Xwayland and
         window manager then stand in for Xvfb and openbox.
@@ -59,7 +62,9 @@ class Desktop(XDesktop):
         screen: the root window's width and height.
         ordinary_user: the launcher runs as an ordinary user, as it does on a
         desktop; run as root, the tests then run it as nobody, with the
-        desktop's folder made nobody's."""
+        desktop's folder made nobody's.
+        handlers: mime types or URL schemes routed to the named desktop files
+        (real applications) instead of the recording handler."""
         if not LAUNCHER:
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
         if desktop and not shutil.which(DESKTOPS[desktop][1]):
@@ -74,6 +79,7 @@ class Desktop(XDesktop):
         self.app = os.path.join(self.root, "app")
         self.record = os.path.join(self.root, "opened.jsonl")
         self.user = None
+        self.handlers = handlers or {}
         if ordinary_user and os.geteuid() == 0:
             nobody = pwd.getpwnam("nobody")
             self.user = (nobody.pw_uid, nobody.pw_gid)
@@ -119,7 +125,8 @@ class Desktop(XDesktop):
             )
         with open(os.path.join(config, "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\n")
-            f.writelines("%s=recorder.desktop\n" % t for t in ROUTED)
+            routes = {t: "recorder.desktop" for t in ROUTED} | self.handlers
+            f.writelines("%s=%s\n" % route for route in routes.items())
         # A clean environment: no desktop that xdg-open would hand over to;
         # only the sanitizers' settings pass through.
         env = {k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")}

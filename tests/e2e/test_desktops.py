@@ -25,7 +25,7 @@ CASES = [
     ("home", ".", [], "{app}"),
     ("search", "https://www.example.com/search?q=c%2B%2B%20%26%20AT%26T#top", [],
      "https://www.example.com/search?q=c%2B%2B %26 AT%26T#top"),
-    ("bare", "www.example.com/a b", [], "http:www.example.com/a b"),
+    ("bare", "www.example.com/a b", [], "http://www.example.com/a b"),
     ("meta", METACHARACTERS, [], "http:" + METACHARACTERS),
     ("odd", METACHARACTERS + ".txt", [METACHARACTERS + ".txt"],
      "{app}/" + METACHARACTERS + ".txt"),
@@ -57,7 +57,26 @@ def named(argument):
     return "".join(out)
 
 
-class DesktopOpeners:
+class Opening:
+    def opened_for(self, d, typed):
+        """Types typed into a fresh launcher and Enter; the one argument of
+        the handler's one call."""
+        if os.path.exists(d.record):
+            os.remove(d.record)
+        d.open_launcher()
+        d.type(typed)
+        d.key("Return")
+        self.assertEqual(d.exit_status(), 0)
+        self.assertEqual(d.launcher.stderr.read(), b"")
+        d.launcher.stderr.close()
+        d.launcher = None
+        opened = d.opened()
+        self.assertEqual(len(opened), 1, opened)
+        self.assertEqual(len(opened[0]), 1, opened)
+        return opened[0][0]
+
+
+class DesktopOpeners(Opening):
     desktop = None
 
     def test_every_case_names_what_the_command_names(self):
@@ -77,33 +96,53 @@ class DesktopOpeners:
                             f.write("some text\n")
             for name, path, _, expected in CASES:
                 with self.subTest(desktop=self.desktop, path=path):
-                    if os.path.exists(d.record):
-                        os.remove(d.record)
-                    d.open_launcher()
-                    d.type(name)
-                    d.key("Return")
-                    self.assertEqual(d.exit_status(), 0)
-                    self.assertEqual(d.launcher.stderr.read(), b"")
-                    d.launcher.stderr.close()
-                    d.launcher = None
-                    opened = d.opened()
-                    self.assertEqual(len(opened), 1, opened)
-                    self.assertEqual(len(opened[0]), 1, opened)
-                    self.assertEqual(named(opened[0][0]), expected.format(app=app),
-                                     "the handler got %r" % opened[0][0])
+                    argument = self.opened_for(d, name)
+                    self.assertEqual(named(argument), expected.format(app=app),
+                                     "the handler got %r" % argument)
                     for folder in (app, d.root):
                         self.assertFalse(os.path.exists(os.path.join(folder, MARKER)))
 
 
-class Gnome(DesktopOpeners, unittest.TestCase):
+# Targets that begin with a scheme, or look as if they did: (command name,
+# path, param, typed, what the handler's argument names). mailto and
+# tarvelo-test have the recording handler; the typed words go in as typed.
+SCHEME_CASES = [
+    ("mail", "mailto:me@example.org?subject=$$1", 1, "mail hi there",
+     "mailto:me@example.org?subject=hi there"),
+    ("made", "tarvelo-test:play/$$1", 1, "made jazz & blues", "tarvelo-test:play/jazz & blues"),
+    ("Made", "TARVELO-TEST:Play", 0, "Made", "tarvelo-test:Play"),
+    # No handler: a web address, given "//" where a host follows "http:".
+    ("none", "nohandler:x/$$1", 1, "none a b", "http:nohandler:x/a b"),
+    ("port", "localhost:8080/status", 0, "port", "http://localhost:8080/status"),
+    ("bare", "http:www.example.com/a", 0, "bare", "http://www.example.com/a"),
+]
+
+
+class SchemeOpeners(Opening):
+    desktop = None
+
+    def test_schemes_with_a_handler_open_as_written(self):
+        records = [(name, path, param) for name, path, param, _, _ in SCHEME_CASES]
+        with Desktop(command_file(*records), desktop=self.desktop) as d:
+            for name, path, _, typed, expected in SCHEME_CASES:
+                with self.subTest(desktop=self.desktop, path=path):
+                    argument = self.opened_for(d, typed)
+                    self.assertEqual(named(argument), expected, "the handler got %r" % argument)
+
+
+class Generic(SchemeOpeners, unittest.TestCase):
+    desktop = None
+
+
+class Gnome(DesktopOpeners, SchemeOpeners, unittest.TestCase):
     desktop = "GNOME"
 
 
-class Xfce(DesktopOpeners, unittest.TestCase):
+class Xfce(DesktopOpeners, SchemeOpeners, unittest.TestCase):
     desktop = "XFCE"
 
 
-class Kde(DesktopOpeners, unittest.TestCase):
+class Kde(DesktopOpeners, SchemeOpeners, unittest.TestCase):
     desktop = "KDE"
 
 

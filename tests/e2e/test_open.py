@@ -38,8 +38,11 @@ class Opening(unittest.TestCase):
             #  {app} is the launcher's folder)
             ("my notes ä.txt", "run", ["my notes ä.txt"], "{app}/my notes ä.txt"),
             ("notes/$$1.txt", "run shopping", ["notes/shopping.txt"], "{app}/notes/shopping.txt"),
+            # A name of an existing file holding "#", "<" or ">" is the file's own.
+            ("notes/$$1.txt", "run C# tips", ["notes/C# tips.txt"], "{app}/notes/C# tips.txt"),
+            ("notes/$$1.txt", "run a<b>", ["notes/a<b>.txt"], "{app}/notes/a<b>.txt"),
             (".", "run", [], "{app}"),
-            ("http:www.example.com/a b", "run", [], "http:www.example.com/a b"),
+            ("http:www.example.com/a b", "run", [], "http://www.example.com/a b"),
             # Typed words in a web address: the six characters that would
             # change its meaning are encoded, the address's own "#" is not.
             ("https://www.example.com/search?q=$$1#top", "run a&b", [],
@@ -47,9 +50,9 @@ class Opening(unittest.TestCase):
             ("https://www.example.com/search?q=$$1", "run c++ & AT&T #1 50%?", [],
              "https://www.example.com/search?q=c%2B%2B%20%26%20AT%26T%20%231%2050%25%3F"),
             ("https://en.example.org/wiki/$$1", "run C#", [], "https://en.example.org/wiki/C%23"),
-            ("www.example.com/search?q=$$1", "run a&b", [], "http:www.example.com/search?q=a&b"),
+            ("www.example.com/search?q=$$1", "run a&b", [], "http://www.example.com/search?q=a&b"),
             ("HTTPS://Example.COM/A", "run", [], "https://Example.COM/A"),
-            ("www.example.com/$$1", "run x y", [], "http:www.example.com/x y"),
+            ("www.example.com/$$1", "run x y", [], "http://www.example.com/x y"),
             # Shell metacharacters: one target, and none of its commands runs.
             (METACHARACTERS, "run", [], "http:" + METACHARACTERS),
             (METACHARACTERS + ".txt", "run", [METACHARACTERS + ".txt"],

@@ -1,7 +1,8 @@
 """The launcher in Wayland sessions, through XWayland: the window, its place,
 the whole field, focus, completion, Enter, Escape and the close box under
-weston, mutter and kwin_wayland."""
+weston, mutter, kwin_wayland and sway."""
 
+import json
 import os
 import subprocess
 import tempfile
@@ -52,6 +53,16 @@ def asked_size(d, window):
     return sizes["minimum"]
 
 
+def sway_view(d, window):
+    """What sway's tree says of the view that shows window."""
+    def views(node):
+        yield node
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            yield from views(child)
+    tree = json.loads(d.run(["swaymsg", "-t", "get_tree"]))
+    return next(v for v in views(tree) if v.get("window") == window)
+
+
 def frame_extents(d, window):
     """left, right, top, bottom; None where the window manager gives none."""
     out = d.property(window, "_NET_FRAME_EXTENTS")
@@ -60,12 +71,13 @@ def frame_extents(d, window):
 
 class WaylandSession:
     compositor = None
+    ordinary_user = False  # the launcher runs as the compositor's own user
 
     def desktop(self):
         missing = wayland_session.missing_programs(self.compositor)
         if missing:
             raise unittest.SkipTest("%s session needs %s" % (self.compositor, ", ".join(missing)))
-        return Desktop(CATALOGUE, compositor=self.compositor)
+        return Desktop(CATALOGUE, compositor=self.compositor, ordinary_user=self.ordinary_user)
 
     def frame(self, d, window):
         """The frame the compositor draws, as x, y, width and height."""
@@ -74,6 +86,12 @@ class WaylandSession:
             x, y, w, h = geometry(d, parent(d, window))
             s = WESTON_SHADOW
             return x + s, y + s, w - 2 * s, h - 2 * s
+        if self.compositor == "sway":
+            # sway names no frame extents either; its tree has the view's
+            # borders in rect and the title bar above them in deco_rect.
+            view = sway_view(d, window)
+            rect, title = view["rect"], view["deco_rect"]["height"]
+            return rect["x"], rect["y"] - title, rect["width"], rect["height"] + title
         return d.frame(window)
 
     def close_box(self, d, window):
@@ -83,6 +101,10 @@ class WaylandSession:
             x, y, w, _ = self.frame(d, window)
             d.run(["xdotool", "mousemove", str(x + w - 19), str(y + 14), "click", "1"],
                   env=d.input_env)
+        elif self.compositor == "sway":
+            # sway's title bar has no close box: its users close a window
+            # with a key bound to "kill", which asks the window to close.
+            d.run(["swaymsg", "[id=%d] kill" % window])
         else:
             # mutter and kwin draw their title bars themselves, where clicks
             # typed on Xwayland do not reach; their close box asks through
@@ -96,7 +118,7 @@ class WaylandSession:
             # window is fitted to them when they come.
             wait_until(lambda: self.frame(d, window)[:2] == ASKED, 5)
             extents = frame_extents(d, window)
-            if self.compositor != "weston":
+            if self.compositor not in ("weston", "sway"):
                 self.assertIsNotNone(extents, "%s names no frame extents" % self.compositor)
             client = geometry(d, window)
             frame = self.frame(d, window)
@@ -114,6 +136,8 @@ class WaylandSession:
                 # frameless one, and the frame goes around it.
                 self.assertEqual(client[2:], (280, 65))
             self.assertEqual(d.focused_window(), window)
+            if self.compositor == "sway":
+                self.assertTrue(sway_view(d, window)["focused"])
 
             d.type("gm")
             time.sleep(0.3)  # the completion is drawn by the time the next key is handled
@@ -180,6 +204,46 @@ class Mutter(WaylandSession, unittest.TestCase):
 
 class Kwin(WaylandSession, unittest.TestCase):
     compositor = "kwin"
+
+
+class Sway(WaylandSession, unittest.TestCase):
+    compositor = "sway"
+    ordinary_user = True  # sway runs as an ordinary user only
+
+    def test_in_its_place_scaled_and_beside_another_output(self):
+        cases = [
+            # (what, Xft.dpi, a second output to the right has the focus,
+            #  the frame's corner, the window's size)
+            ("192 dpi", "192", False, (20, SCREEN[1] - 220), (560, 130)),
+            # On the first output that Xwayland lists, as on X11, not on the
+            # one with the focus.
+            ("the focus on another output", None, True, (10, SCREEN[1] - 110), (280, 65)),
+        ]
+        for what, dpi, other_output, corner, size in cases:
+            with self.subTest(what), self.desktop() as d:
+                if dpi:
+                    path = os.path.join(d.root, "resources")
+                    with open(path, "w") as f:
+                        f.write("Xft.dpi: %s\n" % dpi)
+                    d.run(["xrdb", "-nocpp", "-merge", path])
+                if other_output:
+                    for command in ("create_output", "output HEADLESS-1 position 0 0",
+                                    "output HEADLESS-2 mode 1280x1024 position %d 0" % SCREEN[0],
+                                    "focus output HEADLESS-2"):
+                        d.run(["swaymsg", command])
+                    # Xwayland learns of the outputs after sway has set them.
+                    wait_until(lambda: all(
+                        m in d.run(["xrandr", "--listmonitors"])
+                        for m in ("Monitors: 2", "+0+0", "+%d+0" % SCREEN[0])), 5)
+                window = d.open_launcher()
+                wait_until(lambda: self.frame(d, window)[:2] == corner, 5)
+                self.assertEqual(self.frame(d, window)[:2], corner)
+                self.assertEqual(geometry(d, window)[2:], size)
+                self.assertTrue(sway_view(d, window)["focused"])
+                d.type("gm")
+                d.key("Return")
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.opened(), [[GMAIL]])
 
 
 if __name__ == "__main__":

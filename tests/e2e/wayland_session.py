@@ -3,7 +3,8 @@ Wayland session.
 
 A Session starts weston (its x11 backend inside a private Xvfb: the headless
 backend has no keyboard), mutter (--headless) or kwin_wayland (--virtual),
-each with its own session bus, in new mount, network and PID namespaces with a
+each with its own session bus, or sway (headless, as an ordinary user: it
+refuses to run as root), in new mount, network and PID namespaces with a
 private /tmp: Xwayland takes the first free display number from :0 up, and
 only its own /tmp and its own abstract socket names keep it off the X servers
 of tests running beside it. Folders under the host's /tmp that the tests share
@@ -19,6 +20,7 @@ output, and tears everything down when its standard input closes.
 
 import json
 import os
+import pwd
 import select
 import shutil
 import signal
@@ -26,19 +28,30 @@ import subprocess
 import sys
 import time
 
-COMPOSITORS = ("weston", "mutter", "kwin")
+# mutter-nested: mutter in a window on a private Xvfb, whose keyboard it takes,
+# so that keys typed there pass through it as a user's keys do (in --headless
+# mode they reach Xwayland directly and mutter never sees them); it logs each
+# focus change and startup sequence.
+COMPOSITORS = ("weston", "mutter", "kwin", "sway", "mutter-nested")
 # The programs each compositor's session needs, with the Debian package of each.
 NEEDS = {
     "weston": {"weston": "weston", "Xwayland": "xwayland", "Xvfb": "xvfb"},
     "mutter": {"mutter": "mutter", "Xwayland": "xwayland", "dbus-daemon": "dbus-daemon"},
     "kwin": {"kwin_wayland": "kwin-wayland", "Xwayland": "xwayland",
              "dbus-daemon": "dbus-daemon"},
+    "mutter-nested": {"mutter": "mutter", "Xwayland": "xwayland", "dbus-daemon": "dbus-daemon",
+                      "Xvfb": "xvfb"},
+    "sway": {"sway": "sway", "swaymsg": "sway", "Xwayland": "xwayland", "setpriv": "util-linux",
+             "xhost": "x11-xserver-utils"},
 }
 COMMON_NEEDS = {"unshare": "util-linux", "nsenter": "util-linux", "xdpyinfo": "x11-utils",
                 "xprop": "x11-utils", "xdotool": "xdotool"}
 START_TIMEOUT = 30
 WAYLAND_SOCKET = "tarvelo-wayland"
-OUTER_DISPLAY = ":99"  # weston's own X server, private to the session
+OUTER_DISPLAY = ":99"  # the X server weston and nested mutter show on, private to the session
+# The user sway runs as, whom every Debian machine has; the launcher runs as
+# that user too, as it does in the user's own session.
+SWAY_USER = "nobody"
 
 
 def missing_programs(compositor):
@@ -85,23 +98,26 @@ class Session:
             raise RuntimeError("%s session: %s\n%s" % (self.compositor, report["error"],
                                                       self.log_tail()))
         self.info = report
-        env = {"DISPLAY": report["display"], "WAYLAND_DISPLAY": WAYLAND_SOCKET,
+        env = {"DISPLAY": report["display"], "WAYLAND_DISPLAY": report["wayland"],
                "XDG_RUNTIME_DIR": report["runtime"]}
         if report["xauthority"]:
             env["XAUTHORITY"] = report["xauthority"]
+        if report["swaysock"]:
+            env["SWAYSOCK"] = report["swaysock"]
         return env
 
     @property
     def input_env(self):
         """Where XTEST keys and pointer moves reach the focused window: weston
-        takes its input from the window it shows on its own X server, the
-        others let clients type on Xwayland."""
+        and nested mutter take their input from the window they show on their
+        own X server, the others let clients type on Xwayland."""
         outer = self.info["outer"]
         return {"DISPLAY": outer, "XAUTHORITY": ""} if outer else {}
 
     @property
     def outer_display(self):
-        """weston's own X server, on which its output is shown; None elsewhere."""
+        """The X server that weston or nested mutter shows its output on; None
+        elsewhere."""
         return self.info["outer"] or None
 
     def wrap(self, argv, cwd=None):
@@ -162,12 +178,13 @@ class StartFailure(Exception):
     pass
 
 
-# The program mutter and kwin start once Xwayland is up (one path: kwin takes
-# each argument for a program of its own); it reports the environment they
-# hand their clients, then waits to be stopped.
-REPORTER = """#!%s
+# The program mutter, kwin and sway start once Xwayland is up (one path: kwin
+# takes each argument for a program of its own); it reports the environment
+# they hand their clients, then waits to be stopped. The system's Python: sway
+# starts it as its own user, who may not reach the one running the tests.
+REPORTER = """#!/usr/bin/python3
 import json, os, signal
-keys = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")
+keys = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SWAYSOCK")
 with open(%r, "w") as f:
     json.dump({k: os.environ.get(k, "") for k in keys}, f)
 os.rename(%r, %r)
@@ -182,6 +199,8 @@ class Inner:
         self.logs = config["logs"]
         self.width, self.height = config["size"]
         self.started = []  # stopped in reverse order
+        self.wayland = WAYLAND_SOCKET
+        self.swaysock = ""
         self.deadline = time.monotonic() + START_TIMEOUT
 
     def private_tmp(self):
@@ -265,7 +284,7 @@ class Inner:
         path = os.path.join(self.runtime, "session-env.json")
         script = os.path.join(self.runtime, "report-env.py")
         with open(script, "w") as f:
-            f.write(REPORTER % (sys.executable, path + ".part", path + ".part", path))
+            f.write(REPORTER % (path + ".part", path + ".part", path))
         os.chmod(script, 0o755)
         return path, [script]
 
@@ -275,13 +294,18 @@ class Inner:
             got = json.load(f)
         if not got["DISPLAY"]:
             raise StartFailure(self.compositor + " started its client without an X display")
+        self.wayland = got["WAYLAND_DISPLAY"] or WAYLAND_SOCKET
+        self.swaysock = got["SWAYSOCK"]
         return got["DISPLAY"], got["XAUTHORITY"]
 
-    def start_weston(self):
+    def outer_x_server(self):
         self.spawn("xvfb", ["Xvfb", OUTER_DISPLAY, "-screen", "0",
                             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
                             "-noreset"], self.env)
         self.wait_for("Xvfb", lambda: self.x_answers(OUTER_DISPLAY))
+
+    def start_weston(self):
+        self.outer_x_server()
         log = os.path.join(self.logs, "weston-own.log")
         weston = self.spawn("weston", [
             "weston", "--backend=x11-backend.so", "--use-pixman",
@@ -311,6 +335,18 @@ class Inner:
         ] + child, self.env)
         return (mutter,) + self.read_report(path, mutter) + ("",)
 
+    def start_mutter_nested(self):
+        self.session_bus()
+        self.outer_x_server()
+        path, child = self.reporter()
+        mutter = self.spawn("mutter", [
+            "mutter", "--nested", "--wayland", "--wayland-display", WAYLAND_SOCKET, "--",
+        ] + child, self.env | {
+            "DISPLAY": OUTER_DISPLAY,
+            "MUTTER_DEBUG_DUMMY_MODE_SPECS": "%dx%d" % (self.width, self.height),
+            "MUTTER_DEBUG": "focus,startup", "MUTTER_VERBOSE": "1"})
+        return (mutter,) + self.read_report(path, mutter) + (OUTER_DISPLAY,)
+
     def start_kwin(self):
         self.session_bus()
         path, child = self.reporter()
@@ -327,9 +363,33 @@ class Inner:
         ] + child, self.env)
         return (kwin,) + self.read_report(path, kwin) + ("",)
 
+    def start_sway(self):
+        user = pwd.getpwnam(SWAY_USER)
+        for folder, _, _ in os.walk(self.env["HOME"]):
+            os.chown(folder, user.pw_uid, user.pw_gid)
+        os.chown(self.runtime, user.pw_uid, user.pw_gid)
+        path, child = self.reporter()
+        config = os.path.join(self.runtime, "sway.config")
+        with open(config, "w") as f:
+            f.write("xwayland enable\noutput HEADLESS-1 mode %dx%d\nexec %s\n"
+                    % (self.width, self.height, child[0]))
+        as_user = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid,
+                   "--clear-groups"]
+        sway = self.spawn("sway", as_user + ["sway", "-c", config], self.env | {
+            "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+            "WLR_RENDERER": "pixman"})
+        display, auth = self.read_report(path, sway)
+        # sway's Xwayland lets in its own user only; the tests' tools run as root.
+        env = {"PATH": self.env["PATH"], "DISPLAY": display}
+        self.wait_for("answer from Xwayland " + display, lambda: subprocess.run(
+            as_user + ["xhost", "+si:localuser:root"], env=env,
+            capture_output=True).returncode == 0, sway)
+        return sway, display, auth, ""
+
     def start(self):
         self.private_tmp()
-        compositor, display, auth, outer = getattr(self, "start_" + self.compositor)()
+        start = getattr(self, "start_" + self.compositor.replace("-", "_"))
+        compositor, display, auth, outer = start()
         self.wait_for("answer from Xwayland " + display,
                       lambda: self.x_answers(display, auth), compositor)
         self.wait_for("window manager on Xwayland", lambda: self.window_manager_on(display, auth),
@@ -339,7 +399,8 @@ class Inner:
             # corner, where both start, the two stay the same.
             self.sh(["xdotool", "mousemove", "0", "0"],
                     env={"PATH": self.env["PATH"], "DISPLAY": outer})
-        return {"display": display, "xauthority": auth, "outer": outer, "runtime": self.runtime}
+        return {"display": display, "xauthority": auth, "outer": outer, "runtime": self.runtime,
+                "wayland": self.wayland, "swaysock": self.swaysock}
 
     def stop(self):
         for _, process in reversed(self.started):

@@ -44,6 +44,9 @@ class FakeSystem : public System {
   std::vector<std::string> failure_lines;  // what EndProgramFailed was given
   std::map<std::string, File> files;  // by the exact path asked
   size_t piece = size_t{1} << 16;     // ReadFile hands bytes over in pieces this long
+  // The desktop's handlers, by scheme, and the schemes SchemeHandler was asked for.
+  std::map<std::string, std::string> handlers;
+  std::vector<std::string> schemes_asked;
 
   std::string CurrentDirectory() override { return cwd; }
   void ChangeDirectory(const std::string& path) override { cwd = path; }
@@ -102,6 +105,11 @@ class FakeSystem : public System {
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {
     opened.push_back({request.Whole(), request.form, request.anchor});
     return open_failure;
+  }
+  std::optional<std::string> SchemeHandler(const std::string& scheme) override {
+    schemes_asked.push_back(scheme);
+    const auto it = handlers.find(scheme);
+    return it == handlers.end() ? std::nullopt : std::optional(it->second);
   }
   [[noreturn]] void EndProgramFailed(const std::string& line) override {
     failure_lines.push_back(line);

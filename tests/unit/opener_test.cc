@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fakes.h"
 
@@ -57,8 +58,20 @@ TEST(OpenerTest, Forms) {
       {"network path", u"\\\\server\\share\\file", "file://server/share/file",
        TargetForm::kLocalPath},
       {"above a drive root names nothing", u"C:/../dir", "http:C:/../dir", TargetForm::kWebAddress},
-      {"angle brackets name nothing", u"<readme.txt>", "http:<readme.txt>",
+      {"angle brackets are the system's to judge", u"<readme.txt>",
+       "file:/home/u/launcher/<readme.txt>", TargetForm::kLocalPath},
+      {"scheme with a handler as written", u"mailto:me@x.org?subject=a b",
+       "mailto:me@x.org?subject=a b", TargetForm::kUri},
+      {"its scheme in capitals", u"MAILTO:me@x.org", "MAILTO:me@x.org", TargetForm::kUri},
+      {"a made-up scheme with a handler", u"tarvelo-test:a/b#c", "tarvelo-test:a/b#c",
+       TargetForm::kUri},
+      {"scheme without a handler gets http", u"nohandler:x?q=a", "http:nohandler:x?q=a",
        TargetForm::kWebAddress},
+      {"host and port", u"localhost:8080/status", "http:localhost:8080/status",
+       TargetForm::kWebAddress},
+      {"a handled scheme before an existing file", u"mailto:me", "mailto:me", TargetForm::kUri},
+      {"an existing file of an unhandled scheme's name", u"notes:1.txt",
+       "file:/home/u/launcher/notes:1.txt", TargetForm::kLocalPath},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,7 +84,10 @@ TEST(OpenerTest, Forms) {
                       {"C:/", EntryKind::kFolder},
                       {"C:/dir", EntryKind::kFolder},
                       {"//server/share/file", EntryKind::kFile},
-                      {"/home/u/launcher/<readme.txt>", EntryKind::kFile}};
+                      {"/home/u/launcher/<readme.txt>", EntryKind::kFile},
+                      {"/home/u/launcher/mailto:me", EntryKind::kFile},
+                      {"/home/u/launcher/notes:1.txt", EntryKind::kFile}};
+    system.handlers = {{"mailto", "mail.desktop"}, {"tarvelo-test", "recorder.desktop"}};
     const auto opened = OpenWith(system, c.target);
     EXPECT_EQ(opened.target, c.want);
     EXPECT_EQ(opened.form, c.form);
@@ -99,6 +115,11 @@ TEST(OpenerTest, AnchorIsTheTargetsOwn) {
        "file:/home/u/readme.txt#a#b", "#a#b"},
       {"a lone #", "/home/u", u"readme.txt#", "file:/home/u/readme.txt#", "#"},
       {"drive folder with #", "C:\\C#\\x", u"readme.txt", "file:C:/C#/x/readme.txt", ""},
+      {"an existing name with # is the entry's own", "/home/u", u"notes/C# tips.txt",
+       "file:/home/u/notes/C# tips.txt", ""},
+      {"the whole name before the part ahead of #", "/home/u", u"g.html#top",
+       "file:/home/u/g.html#top", ""},
+      {"a folder whose name holds #", "/home/u", u"C#", "file:/home/u/C#", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,7 +128,11 @@ TEST(OpenerTest, AnchorIsTheTargetsOwn) {
     system.entries = {{"/home/me/C#/tarvelo/readme.txt", EntryKind::kFile},
                       {"/home/me/C#/tarvelo", EntryKind::kFolder},
                       {"/home/u/readme.txt", EntryKind::kFile},
-                      {"C:/C#/x/readme.txt", EntryKind::kFile}};
+                      {"C:/C#/x/readme.txt", EntryKind::kFile},
+                      {"/home/u/notes/C# tips.txt", EntryKind::kFile},
+                      {"/home/u/g.html#top", EntryKind::kFile},
+                      {"/home/u/g.html", EntryKind::kFile},
+                      {"/home/u/C#", EntryKind::kFolder}};
     const auto opened = OpenWith(system, c.target);
     EXPECT_EQ(opened.target, c.want);
     EXPECT_EQ(opened.form, TargetForm::kLocalPath);
@@ -134,11 +159,57 @@ TEST(OpenerTest, RequestThatCannotBeMadeGivesALineNamingTargetAndReason) {
   }
 }
 
-TEST(OpenerTest, NamesWithAngleBracketsAreNotAskedAbout) {
-  FakeSystem system;
-  OpenWith(system, u"a<b");
-  OpenWith(system, u"a>b");
-  EXPECT_TRUE(system.stat_calls.empty());
+// The desktop is asked about a scheme only when the target begins with one
+// other than the three the opener knows, and in lower case.
+TEST(OpenerTest, SchemesAskedAbout) {
+  static const struct {
+    std::u16string_view target;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {u"http:x", {}},
+      {u"HTTPS://x", {}},
+      {u"file:/x", {}},
+      {u"C:dir", {}},
+      {u"www.example.com/a:b", {}},
+      {u"MailTo:me", {"mailto"}},
+      {u"localhost:8080", {"localhost"}},
+      {u"a+b-c.d:x", {"a+b-c.d"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToNarrow(Text(c.target)));
+    FakeSystem system;
+    OpenWith(system, c.target);
+    EXPECT_EQ(system.schemes_asked, c.asked);
+  }
+}
+
+TEST(OpenerTest, SchemeOf) {
+  static const struct {
+    std::u16string_view target;
+    std::optional<std::string> want;
+  } cases[] = {
+      {u"mailto:me", "mailto"},
+      {u"HTTPS://x", "https"},
+      {u"a+b-c.d:x", "a+b-c.d"},
+      {u"ab:", "ab"},
+      {u"x1:y", "x1"},
+      {u"C:", std::nullopt},
+      {u"C:dir", std::nullopt},
+      {u"c:/x", std::nullopt},
+      {u"1a:x", std::nullopt},
+      {u"+a:x", std::nullopt},
+      {u"a_b:x", std::nullopt},
+      {u"a b:x", std::nullopt},
+      {u"\u00e9t\u00e9:x", std::nullopt},
+      {u":x", std::nullopt},
+      {u"mailto", std::nullopt},
+      {u"", std::nullopt},
+      {u"www.example.com/a:b", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToNarrow(Text(c.target)));
+    EXPECT_EQ(SchemeOf(Text(c.target)), c.want);
+  }
 }
 
 TEST(OpenerTest, CharactersAboveByteRangeReachTheSystemAsTheirLowByte) {
@@ -203,6 +274,8 @@ class OpenerFilesTest : public ::testing::Test {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir_ / "sub folder");
     std::ofstream(dir_ / "guide.html") << "x";
+    std::ofstream(dir_ / "C# tips.txt") << "x";
+    std::ofstream(dir_ / "a<b>.txt") << "x";
     system_.cwd = (dir_ / "sub folder").generic_string();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -227,6 +300,12 @@ TEST_F(OpenerFilesTest, RealEntries) {
   EXPECT_EQ(Opened(u".."), "file:" + root);
   EXPECT_EQ(Opened(u"../missing.txt"), "http:../missing.txt");
   EXPECT_EQ(Opened(u"../<guide.html"), "http:../<guide.html");
+  EXPECT_EQ(Opened(u"../C# tips.txt"), "file:" + root + "/C# tips.txt");
+  EXPECT_EQ(system_.opened.at(0).anchor, "");
+  // Whether a name may hold "<" and ">" is the system's to say.
+  EXPECT_EQ(Opened(u"../a<b>.txt"), std::filesystem::exists(dir_ / "a<b>.txt")
+                                        ? "file:" + root + "/a<b>.txt"
+                                        : "http:../a<b>.txt");
 }
 
 }  // namespace

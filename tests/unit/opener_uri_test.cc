@@ -1,14 +1,14 @@
 // What xdg-open is given for each form of request.
-#include "platform/linux/opener_uri.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace tarvelo {
 namespace {
 
-TEST(XdgOpenArgumentTest, EachForm) {
+TEST(OpenerArgumentTest, EachForm) {
   static const struct {
     const char* what;
     OpenRequest request;
@@ -47,16 +47,47 @@ TEST(XdgOpenArgumentTest, EachForm) {
        {TargetForm::kLocalPath, "/a%b;c$(d)`e'", ""},
        "file:///a%25b%3Bc%24%28d%29%60e%27"},
       {"the root", {TargetForm::kLocalPath, "/", ""}, "file:///"},
-      {"web address as it is",
+      {"web address gets its slashes",
        {TargetForm::kWebAddress, "http:www.example.com/a b#c", ""},
-       "http:www.example.com/a b#c"},
+       "http://www.example.com/a b#c"},
       {"web address keeps its letter case",
        {TargetForm::kWebAddress, "http:WWW.X/A", ""},
-       "http:WWW.X/A"},
+       "http://WWW.X/A"},
+      {"web address with a port",
+       {TargetForm::kWebAddress, "http:localhost:8080/status", ""},
+       "http://localhost:8080/status"},
+      {"http URI without slashes gets them",
+       {TargetForm::kUri, "HTTP:localhost:8080/status", ""},
+       "http://localhost:8080/status"},
+      {"https URI without slashes gets them",
+       {TargetForm::kUri, "https:x.org/a", ""},
+       "https://x.org/a"},
+      {"another scheme as written but its case",
+       {TargetForm::kUri, "MailTo:Me@X.org?subject=a b", ""},
+       "mailto:Me@X.org?subject=a b"},
+      {"another scheme gets no slashes",
+       {TargetForm::kUri, "spotify:search:a", ""},
+       "spotify:search:a"},
+      {"a scheme that merely begins with http", {TargetForm::kUri, "https2:x", ""}, "https2:x"},
+      {"a host alone", {TargetForm::kWebAddress, "http:first", ""}, "http://first"},
+      {"a host and a query", {TargetForm::kWebAddress, "http:g?q=a", ""}, "http://g?q=a"},
+      {"a host beyond ASCII",
+       {TargetForm::kWebAddress,
+        "http:b\xC3\xBC"
+        "cher.example/a",
+        ""},
+       "http://b\xC3\xBC"
+       "cher.example/a"},
+      {"no host: a drive", {TargetForm::kWebAddress, "http:C:\\x", ""}, "http:C:\\x"},
+      {"no host: a port that is no number",
+       {TargetForm::kWebAddress, "http:nohandler:x/a", ""},
+       "http:nohandler:x/a"},
+      {"no host: a space after the name", {TargetForm::kWebAddress, "http:a b", ""}, "http:a b"},
+      {"no host: a shell character", {TargetForm::kWebAddress, "http:a;b", ""}, "http:a;b"},
+      {"no host: a path at once", {TargetForm::kWebAddress, "http:/x", ""}, "http:/x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(XdgOpenArgument(c.request), c.want);
     EXPECT_EQ(OpenerArgument(c.request), c.want);
   }
 }

@@ -9,8 +9,8 @@ its server. The run restarts the prefix's server for its own display, so
 nothing else may use the prefix meanwhile; at the end it restarts it again,
 persistent and away from that display, for the prefix's owner to stop. The
 shell's open requests are observed through a recording program registered in
-the prefix as the http, https, folder and .txt handler. Prints one line per
-case and closes with "N passed, N failed".
+the prefix as the http, https, tarvelo-test, folder and .txt handler. Prints
+one line per case and closes with "N passed, N failed".
 """
 
 import os
@@ -72,6 +72,14 @@ path=file:C:/nothing/x.txt
 name=noassoc
 path=odd.zzq
 [NEW]
+name=scheme
+path=tarvelo-test:play/$$1
+param=1
+[NEW]
+name=unknown
+path=nohandler:x/$$1
+param=1
+[NEW]
 name=wik
 path=https://wik.example/
 """
@@ -126,6 +134,9 @@ def register_recorder():
         lines += [f"[-HKEY_CLASSES_ROOT\\{key}\\shell\\open\\ddeexec]",
                   f"[HKEY_CLASSES_ROOT\\{key}\\shell\\open\\command]", f'@="{command}"', ""]
     lines += ["[HKEY_CLASSES_ROOT\\.txt]", '@="Tarvelo.Recorded"', ""]
+    # A URL protocol of its own, which Wine knows nothing of.
+    lines += ["[HKEY_CLASSES_ROOT\\tarvelo-test]", '"URL Protocol"=""',
+              "[HKEY_CLASSES_ROOT\\tarvelo-test\\shell\\open\\command]", f'@="{command}"', ""]
     reg = ROOT / "handlers.reg"
     reg.write_text("\r\n".join(lines))
     result = run_detached([WINE, "reg", "import", windows_path(reg)])
@@ -261,6 +272,12 @@ RUNS = [
      keys_then_text("BackSpace", "Return", text="wi"), "https://wiki.example/start"),
     ("a web address goes as written", APP, "bare", lambda l: l.key("Return"),
      "http:www.example.com/a b"),
+    # A registered scheme opens as written, its words as typed; one that is
+    # not is a web address.
+    ("a scheme with a handler", APP, "scheme jazz & blues", lambda l: l.key("Return"),
+     "tarvelo-test:play/jazz & blues"),
+    ("a scheme without a handler", APP, "unknown a b", lambda l: l.key("Return"),
+     "http:nohandler:x/a b"),
     # Started elsewhere, the launcher still reads its own command file and
     # resolves relative targets beside itself.
     ("a relative file, started elsewhere", ELSEWHERE, "doc", lambda l: l.key("Return"),

@@ -78,9 +78,16 @@ TEST_F(SystemTest, StatTellsFilesFromFolders) {
     const char* path;
     EntryKind kind;
   } cases[] = {
-      {"note.txt", EntryKind::kFile},    {"sub", EntryKind::kFolder},
-      {"C:/", EntryKind::kFolder},       {"C:/Windows", EntryKind::kFolder},
-      {"missing.txt", EntryKind::kNone}, {"C:/nothing/x.txt", EntryKind::kNone},
+      {"note.txt", EntryKind::kFile},
+      {"sub", EntryKind::kFolder},
+      {"C:/", EntryKind::kFolder},
+      {"C:/Windows", EntryKind::kFolder},
+      {"missing.txt", EntryKind::kNone},
+      {"C:/nothing/x.txt", EntryKind::kNone},
+      // No name holds them; as wildcards they would match note.txt.
+      {"note<", EntryKind::kNone},
+      {"note.tx>", EntryKind::kNone},
+      {"<", EntryKind::kNone},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(system_.Stat(row.path), row.kind) << row.path;
@@ -111,6 +118,46 @@ TEST_F(SystemTest, DriveAndRelativeTargetsOnDriveC) {
   for (const auto& row : cases) {
     EXPECT_EQ(Opened(row.target), row.opened) << "target '" << row.target << "'";
   }
+}
+
+// A scheme's handler is a URL protocol in HKEY_CLASSES_ROOT.
+TEST_F(SystemTest, SchemeHandlerIsARegisteredUrlProtocol) {
+  static const struct {
+    const wchar_t* key;
+    bool url_protocol;
+    const wchar_t* command;  // nullptr: no shell\open\command
+  } keys[] = {
+      {L"tarvelo-test-a", true, L"recorder.exe \"%1\""},
+      {L"tarvelo-test-b", true, nullptr},
+      {L"tarvelo-test-c", false, L"recorder.exe %1"},
+  };
+  for (const auto& k : keys) {
+    HKEY key;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CLASSES_ROOT, k.key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    if (k.url_protocol)
+      RegSetValueExW(key, L"URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), 2);
+    if (k.command) {
+      RegSetKeyValueW(key, L"shell\\open\\command", nullptr, REG_SZ, k.command,
+                      static_cast<DWORD>((wcslen(k.command) + 1) * sizeof(wchar_t)));
+    }
+    RegCloseKey(key);
+  }
+  static const struct {
+    const char* scheme;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"tarvelo-test-a", "recorder.exe \"%1\""},
+      {"TARVELO-TEST-A", "recorder.exe \"%1\""},
+      {"tarvelo-test-b", "HKEY_CLASSES_ROOT\\tarvelo-test-b"},
+      {"tarvelo-test-c", std::nullopt},
+      {"tarvelo-test-none", std::nullopt},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(system_.SchemeHandler(row.scheme), row.want) << row.scheme;
+  }
+  for (const auto& k : keys) RegDeleteTreeW(HKEY_CLASSES_ROOT, k.key);
 }
 
 // Only a regular file is read; a folder, a device or a pipe is never read

@@ -57,7 +57,7 @@ std::optional<std::string> Explained(const LineRead& line) {
 
 }  // namespace
 
-CheckResult CheckCommandFile(std::string_view bytes) {
+CheckResult CheckCommandFile(System& system, std::string_view bytes) {
   CheckResult result;
 
   Catalogue catalogue;
@@ -112,7 +112,7 @@ CheckResult CheckCommandFile(std::string_view bytes) {
     for (std::string& problem : PlaceholderProblems(r.path, r.param)) {
       result.findings.push_back({at.path, std::move(problem)});
     }
-    if (auto warning = UnencodedQueryWords(r.path, r.param)) {
+    if (auto warning = UnencodedQueryWords(system, r.path, r.param)) {
       result.findings.push_back({at.path, std::move(*warning)});
     }
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/reader.h"
+#include "platform/platform.h"
 
 namespace tarvelo::check {
 
@@ -28,6 +29,7 @@ struct CheckResult {
 // earlier record always answers first or that begin with white space, paths
 // whose placeholders do not fit param, and web addresses without a scheme
 // whose query takes typed words unencoded.
-CheckResult CheckCommandFile(std::string_view bytes);
+// Schemes are judged by the handlers that system names.
+CheckResult CheckCommandFile(System& system, std::string_view bytes);
 
 }  // namespace tarvelo::check

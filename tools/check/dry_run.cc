@@ -14,7 +14,21 @@
 
 namespace tarvelo::check {
 
+std::optional<std::string> DryRunSystem::SchemeHandler(const std::string& scheme) {
+  scheme_asked_ = scheme;
+  handler_ = real_.SchemeHandler(scheme);
+  return handler_;
+}
+
 std::optional<std::string> DryRunSystem::ShellOpen(const OpenRequest& request) {
+  if (scheme_asked_ && handler_) {
+    out_ << *scheme_asked_ << ": is handled by " << *handler_ << '\n';
+  } else if (scheme_asked_) {
+    out_ << *scheme_asked_ << ": has no handler"
+         << (request.form == TargetForm::kWebAddress ? ", so the target is opened as a web address"
+                                                     : "")
+         << '\n';
+  }
   out_ << "opens: " << request.Whole() << '\n';
   out_ << "opener gets: " << OpenerArgument(request) << '\n';
   opened_ = true;

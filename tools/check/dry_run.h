@@ -15,7 +15,9 @@ namespace tarvelo::check {
 // launcher beside the command file works), asks the real system what paths
 // name, prints the open request as "opens: TARGET" with the target as the
 // launcher builds it, then "opener gets: ARGUMENT" with the exact argument
-// that the platform's opener would receive, and at the end of the program
+// that the platform's opener would receive. Before them, when the opener
+// asked for a scheme's handler, it says which one the desktop has ("mailto: is
+// handled by NAME") or that it has none. At the end of the program it
 // says why nothing was opened if nothing was, then exits: 0 when a target was
 // opened, 1 when none was.
 class DryRunSystem final : public System {
@@ -38,6 +40,7 @@ class DryRunSystem final : public System {
   }
   [[noreturn]] void EndProgram() override;
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
+  std::optional<std::string> SchemeHandler(const std::string& scheme) override;
   [[noreturn]] void EndProgramFailed(const std::string& line) override;
 
  private:
@@ -45,6 +48,8 @@ class DryRunSystem final : public System {
   std::string folder_;
   std::ostream& out_;
   std::string why_nothing_;
+  std::optional<std::string> scheme_asked_;
+  std::optional<std::string> handler_;
   bool opened_ = false;
 };
 

@@ -27,7 +27,8 @@ Without --try, it prints one line "FILE:LINE: message" for each thing the
 launcher does without a word: lines it passes over and why, values cut by a
 "/*" comment, records dropped for want of a name or a path, names that an
 earlier command always answers first, names that begin with white space,
-placeholders that do not fit "param", and lines that are not valid UTF-8
+placeholders that do not fit "param", typed words after the "?" of an
+address that opens as a web address, and lines that are not valid UTF-8
 where the launcher takes its text as UTF-8. A file saved as UTF-16 is read as
 the launcher reads it, and a line "FILE: read as UTF-16LE" (or BE) says so.
 A summary follows. Exit status: 0 when nothing was reported, 1 when
@@ -35,7 +36,9 @@ something was, 2 when FILE cannot be read (it is missing, a folder, or not
 a regular file).
 
 With --try TEXT, it prints which command TEXT invokes (its name and the line
-of its [NEW] marker), the target that Enter would hand to the desktop, with
+of its [NEW] marker), which handler the desktop has for the target's scheme
+(or that it has none, so that the target opens as a web address), the
+target that Enter would hand to the desktop, with
 relative targets taken from the folder that holds FILE, and the exact
 argument the desktop's opener would receive (xdg-open's on Linux,
 ShellExecuteA's on Windows); or why nothing would be opened. Exit status: 0 when a target would be opened, 1 when
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
     check::TryText(system, options.file, bytes, FromNarrow(*options.try_text), colour, std::cout);
   }
 
-  check::CheckResult result = check::CheckCommandFile(bytes);
+  check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes);
   if (check::NarrowFormIsUtf8()) {
     for (const int32_t line : check::LinesWithInvalidUtf8(bytes)) {
       result.findings.push_back({line,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "launch/opener.h"
 #include "launch/placeholder.h"
 
 namespace tarvelo::check {
@@ -55,36 +56,34 @@ std::vector<std::string> PlaceholderProblems(const Text& path, int32_t param) {
   return problems;
 }
 
-std::optional<std::string> UnencodedQueryWords(const Text& path, int32_t param) {
-  if (param <= 0 || !IsSchemelessWebAddress(path)) return std::nullopt;
+std::optional<std::string> UnencodedQueryWords(System& system, const Text& path, int32_t param) {
+  if (param <= 0) return std::nullopt;
   const std::u16string_view p = path.View();
   const size_t query = p.find(u'?');
   if (query == std::u16string_view::npos) return std::nullopt;
   for (auto run = FindPlaceholder(p, query); run; run = FindPlaceholder(p, run->at + 1)) {
     // A run receives a word when its first digit is a placeholder up to param.
     if (run->digits[0] - u'0' > param) continue;
-    return "\"$$" + ToNarrow(Text(run->digits.substr(0, 1))) +
-           "\" stands after \"?\" in an address without a scheme; typed words are not "
+    // Asked last: it may look the scheme's handler up.
+    if (!IsSchemelessWebAddress(system, path)) return std::nullopt;
+    const std::string placeholder = "\"$$" + ToNarrow(Text(run->digits.substr(0, 1))) + "\"";
+    if (const std::optional<std::string> scheme = SchemeOf(path)) {
+      return placeholder + " stands after \"?\" in an address whose scheme \"" + *scheme +
+             ":\" has no handler here, so it opens as \"http:\" and the address; typed words "
+             "are not encoded";
+    }
+    return placeholder +
+           " stands after \"?\" in an address without a scheme; typed words are not "
            "encoded: write https:// in front";
   }
   return std::nullopt;
 }
 
-bool IsSchemelessWebAddress(const Text& path) {
+bool IsSchemelessWebAddress(System& system, const Text& path) {
   const std::u16string_view p = path.View();
   if (p.empty() || p[0] == u'/' || p[0] == u'\\' || p[0] == u'.') return false;
-  // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":". One
-  // letter and ":" is a drive.
-  const auto is_letter = [](char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-  };
-  if (!is_letter(p[0])) return true;
-  size_t end = 1;
-  while (end < p.size() && (is_letter(p[end]) || (p[end] >= u'0' && p[end] <= u'9') ||
-                            p[end] == u'+' || p[end] == u'-' || p[end] == u'.')) {
-    ++end;
-  }
-  return end == p.size() || p[end] != u':';
+  if (p.size() >= 2 && p[1] == u':') return false;
+  return !OpensAsUri(system, path);
 }
 
 }  // namespace tarvelo::check

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "text/text.h"
 
 namespace tarvelo::check {
@@ -22,12 +23,13 @@ std::vector<std::string> PlaceholderProblems(const Text& path, int32_t param);
 // placeholder that receives a word stands after its first "?": such an
 // address is opened as "http:" + path, and its words go in as typed, so a
 // "&", "#" or "+" in them changes the query. None otherwise.
-std::optional<std::string> UnencodedQueryWords(const Text& path, int32_t param);
+std::optional<std::string> UnencodedQueryWords(System& system, const Text& path, int32_t param);
 
-// Whether path reads as a web address without a scheme, like
-// "www.example.com/search?q=$$1": not empty, not beginning with "/", "\" or
-// "." (a file path, absolute or relative), and not beginning with a scheme
-// or a drive, that is letters (then also digits, "+", "-", ".") up to a ":".
-bool IsSchemelessWebAddress(const Text& path);
+// Whether path reads as a web address that the opener puts "http:" in front
+// of, like "www.example.com/search?q=$$1" or "localhost:8080/?q=$$1": not
+// empty, not beginning with "/", "\" or "." (a file path, absolute or
+// relative) or with a drive (a character and ":"), and not opened as a URI
+// (OpensAsUri: a scheme that system has no handler for does not count).
+bool IsSchemelessWebAddress(System& system, const Text& path);
 
 }  // namespace tarvelo::check

@@ -8,6 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,9 +22,12 @@
 #include "platform/event_queue.h"
 #include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
+#include "platform/linux/launch_announcer.h"
+#include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/linux/x11_launcher_claim.h"
 #include "platform/linux/x11_screen.h"
+#include "platform/linux/x11_startup_notification.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
 
@@ -39,6 +43,9 @@ constexpr double kGrabRetrySeconds = 0.01;
 // launcher's own size is known: a window manager frames a window of fixed
 // size the same whatever the size.
 constexpr int kProbeWidth = 280, kProbeHeight = 65;
+
+// The window's WM_CLASS instance name, by which others can tell it.
+constexpr const char* kWindowInstance = "tarvelo";
 
 // Events after which the program may end: the launcher gives up its claim
 // before it opens a target or ends, so that a start from then on is not
@@ -78,13 +85,17 @@ class KeyButton final : public Fl_Button {
     if (event != FL_SHORTCUT) return Fl_Button::handle(event);
     if (std::find(keys_.begin(), keys_.end(), Fl::event_key()) == keys_.end()) return 0;
     queue_.Push(EventKind::kAction, source_);
+    pressed_at_ = fl_xevent ? UserActionTime(*fl_xevent) : CurrentTime;
     return 1;
   }
+  // The X server time of the key press that last pressed the button.
+  Time pressed_at() const { return pressed_at_; }
 
  private:
   std::vector<int> keys_;
   EventSource source_;
   EventQueue& queue_;
+  Time pressed_at_ = CurrentTime;
 };
 
 // The field's input. Tab and Right accept the shown suggestion, the selected
@@ -157,8 +168,20 @@ class FltkTextField final : public TextField {
   bool backspace_ = false;
 };
 
-class FltkToolkit final : public Toolkit {
+class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
  public:
+  FltkToolkit() { SetLaunchAnnouncer(this); }
+  ~FltkToolkit() override { SetLaunchAnnouncer(nullptr); }
+
+  // A launch is made for the key that confirmed the text, the OK button's:
+  // the desktop lets the window it brings take the focus only for a user
+  // action at or after the last one it saw.
+  std::string AnnounceLaunch(std::string_view bin, std::string_view name) override {
+    if (!window_ || !ok_ || ok_->pressed_at() == CurrentTime) return std::string();
+    return tarvelo::AnnounceLaunch(fl_display, fl_screen, fl_xid(window_.get()), ok_->pressed_at(),
+                                   ++launches_, bin, name);
+  }
+
   bool HandOverToRunningLauncher() override {
     Connect();
     return handed_over_;
@@ -180,7 +203,7 @@ class FltkToolkit final : public Toolkit {
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
     window_->end();
     window_->size_range(client.w, client.h, client.w, client.h);
-    window_->xclass("tarvelo");
+    window_->xclass(kWindowInstance);
     SetTitle(title);
     window_->show();
     // Still before the map request leaves Xlib's buffer, so that the window
@@ -369,6 +392,7 @@ class FltkToolkit final : public Toolkit {
     if (event.type == FocusIn && event.xfocus.window == xid &&
         event.xfocus.detail != NotifyPointer) {
       early_keys_.Release();
+      AskSwayToPlace(xid);
     } else if (event.type == Expose && event.xexpose.window == xid &&
                AwaitsFirstExpose(*window_)) {
       AskForFocus(xid);
@@ -379,6 +403,19 @@ class FltkToolkit final : public Toolkit {
       FitToFrame(xid);
     }
     return 0;
+  }
+
+  // Under sway, once it manages the window, which its focus shows: sway
+  // centres the window whatever place it asks for, and moves it when told.
+  void AskSwayToPlace(Window xid) {
+    if (sway_asked_) return;
+    sway_asked_ = true;
+    const int fd = AskSwayToMove(xid, kWindowInstance, frame_.x, frame_.y);
+    if (fd < 0) return;
+    Fl::add_fd(fd, FL_READ, [](int answered, void*) {
+      Fl::remove_fd(answered);
+      close(answered);
+    });
   }
 
   void FitToFrame(Window xid) {
@@ -402,7 +439,9 @@ class FltkToolkit final : public Toolkit {
   FrameExtentsRequest extents_request_;
   Atom frame_extents_atom_ = None;
   bool wm_running_ = false;
+  bool sway_asked_ = false;   // to put the window in its place
   int dpi_ = 0;               // not read yet
+  unsigned launches_ = 0;     // announced
   bool claimed_ = false;      // the window holds the launcher's claim
   bool handed_over_ = false;  // another launcher's window took this start
   // Parents before their children: the children, destroyed first, leave

@@ -1,4 +1,8 @@
-#include "platform/linux/opener_uri.h"
+// How xdg-open wants each form of target spelled.
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
 
 namespace tarvelo {
 namespace {
@@ -24,30 +28,51 @@ std::string PercentEncoded(const std::string& path) {
   return out;
 }
 
-}  // namespace
-
-std::string XdgOpenArgument(const OpenRequest& request) {
-  switch (request.form) {
-    case TargetForm::kLocalPath:
-      return "file://" + PercentEncoded(request.location) + request.anchor;
-    case TargetForm::kUri: {
-      std::string uri = request.location;
-      const size_t colon = uri.find(':');
-      for (size_t i = 0; i < colon; ++i) {
-        if (uri[i] >= 'A' && uri[i] <= 'Z') uri[i] = static_cast<char>(uri[i] + 32);
-      }
-      if (uri.compare(0, 5, "file:") == 0 && uri.size() > 5 && uri[5] == '/' &&
-          (uri.size() == 6 || uri[6] != '/')) {
-        uri.insert(5, "//");
-      }
-      return uri;
-    }
-    case TargetForm::kWebAddress:
-      break;
+// Whether rest begins with a host name, perhaps with a port, and then ends or
+// goes on with a path, query or anchor: "localhost:8080/a", "www.x.org?q".
+// What does not ("C:\x", "a b", "//h") is no address that slashes would mend.
+bool BeginsWithHost(std::string_view rest) {
+  size_t i = 0;
+  const auto host_char = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c >= 0x80;
+  };
+  while (i < rest.size() && host_char(static_cast<unsigned char>(rest[i]))) ++i;
+  if (i == 0) return false;
+  if (i < rest.size() && rest[i] == ':') {
+    const size_t port = ++i;
+    while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') ++i;
+    if (i == port) return false;
   }
-  return request.location;
+  return i == rest.size() || rest[i] == '/' || rest[i] == '?' || rest[i] == '#';
 }
 
-std::string OpenerArgument(const OpenRequest& request) { return XdgOpenArgument(request); }
+}  // namespace
+
+// A local path becomes a proper file URI: the path percent-encoded ("#" as
+// %23, so that none of it reads as an anchor) and the request's anchor after
+// it as it is. Any other target gets its scheme in lower case (xdg-open looks
+// handlers up by its exact letters), "file:/x" its empty authority, and an
+// "http:" or "https:" address that goes on with a host but no "//" gets them,
+// which KDE's opener requires ("http:localhost:8080/a" it refuses).
+std::string OpenerArgument(const OpenRequest& request) {
+  if (request.form == TargetForm::kLocalPath) {
+    return "file://" + PercentEncoded(request.location) + request.anchor;
+  }
+  std::string uri = request.location;
+  const size_t colon = uri.find(':');
+  if (colon == std::string::npos) return uri;
+  for (size_t i = 0; i < colon; ++i) {
+    if (uri[i] >= 'A' && uri[i] <= 'Z') uri[i] = static_cast<char>(uri[i] + 32);
+  }
+  const std::string_view scheme = std::string_view(uri).substr(0, colon);
+  const std::string_view rest = std::string_view(uri).substr(colon + 1);
+  if (scheme == "file" && rest.size() >= 1 && rest[0] == '/' && rest.substr(0, 2) != "//") {
+    uri.insert(colon + 1, "//");
+  } else if ((scheme == "http" || scheme == "https") && BeginsWithHost(rest)) {
+    uri.insert(colon + 1, "//");
+  }
+  return uri;
+}
 
 }  // namespace tarvelo

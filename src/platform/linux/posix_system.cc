@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/linux/opener_uri.h"
+#include "platform/linux/launch_announcer.h"
+#include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
 #include "platform/utf16_narrower.h"
 
@@ -19,6 +24,25 @@ extern char** environ;
 
 namespace tarvelo {
 namespace {
+
+// The launcher's environment for the opener, with the startup id of this
+// launch in place of any the launcher inherited: an inherited one is stale,
+// and the desktop refuses it.
+std::vector<std::string> OpenerEnvironment(const std::string& startup_id) {
+  static constexpr std::string_view kIds[] = {"DESKTOP_STARTUP_ID=", "XDG_ACTIVATION_TOKEN="};
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    if (std::none_of(std::begin(kIds), std::end(kIds),
+                     [&](std::string_view id) { return entry.starts_with(id); })) {
+      env.emplace_back(entry);
+    }
+  }
+  if (!startup_id.empty()) {
+    for (const std::string_view id : kIds) env.push_back(std::string(id) + startup_id);
+  }
+  return env;
+}
 
 class PosixSystem final : public System {
  public:
@@ -131,9 +155,14 @@ class PosixSystem final : public System {
     // xdg-open is started directly with the target as its one argument, never
     // through a shell, in a session of its own with its streams on /dev/null,
     // so that it outlives the launcher, which does not wait for it.
-    std::string argument = XdgOpenArgument(request);
+    std::string argument = OpenerArgument(request);
     char program[] = "xdg-open";
     char* argv[] = {program, argument.data(), nullptr};
+    std::vector<std::string> env =
+        OpenerEnvironment(announcer_ ? announcer_->AnnounceLaunch(program, argument) : "");
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -146,11 +175,15 @@ class PosixSystem final : public System {
     // glibc's posix_spawnp waits until the child has run exec and answers its
     // error too: no xdg-open on PATH, one that may not be run, a missing
     // interpreter.
-    const int error = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
+    const int error = posix_spawnp(&pid, program, &actions, &attributes, argv, envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error == 0) return std::nullopt;
     return std::string("xdg-open could not be started (") + std::strerror(error) + ")";
+  }
+
+  std::optional<std::string> SchemeHandler(const std::string& scheme) override {
+    return SchemeHandlerIn(XdgPlacesFromEnvironment(), scheme);
   }
 
   [[noreturn]] void EndProgram() override { std::exit(0); }
@@ -160,13 +193,20 @@ class PosixSystem final : public System {
     std::fputc('\n', stderr);
     std::exit(1);
   }
+
+  // Asked for a startup id before each launch; set by SetLaunchAnnouncer.
+  LaunchAnnouncer* announcer_ = nullptr;
 };
 
-}  // namespace
-
-System& DefaultSystem() {
+PosixSystem& TheSystem() {
   static PosixSystem system;
   return system;
 }
+
+}  // namespace
+
+void SetLaunchAnnouncer(LaunchAnnouncer* announcer) { TheSystem().announcer_ = announcer; }
+
+System& DefaultSystem() { return TheSystem(); }
 
 }  // namespace tarvelo

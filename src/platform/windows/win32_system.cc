@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "platform/utf16_narrower.h"
+#include "platform/windows/url_protocol.h"
 
 namespace tarvelo {
 namespace {
@@ -93,6 +94,9 @@ std::string Win32System::ExecutablePath() {
 }
 
 EntryKind Win32System::Stat(const std::string& path) {
+  // No Windows name holds "<" or ">", and the file system would read them as
+  // wildcards, matching some other entry.
+  if (path.find_first_of("<>") != std::string::npos) return EntryKind::kNone;
   struct _stat st;
   if (_stat(path.c_str(), &st) != 0) return EntryKind::kNone;
   switch (st.st_mode & _S_IFMT) {
@@ -168,6 +172,13 @@ std::string Win32System::NarrowFromUtf16(std::u16string_view text) {
 void Win32System::EndProgram() { std::exit(0); }
 
 std::string OpenerArgument(const OpenRequest& request) { return request.Whole(); }
+
+std::optional<std::string> Win32System::SchemeHandler(const std::string& scheme) {
+  const std::optional<std::wstring> handler = UrlProtocolHandler(scheme);
+  if (!handler) return std::nullopt;
+  return NarrowFromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(handler->data()), handler->size()));
+}
 
 std::optional<std::string> Win32System::ShellOpen(const OpenRequest& request) {
   const std::string target = OpenerArgument(request);

@@ -1,0 +1,133 @@
+// Which desktop file handles a URI scheme, against real folders laid out as
+// a desktop lays them out.
+#include "platform/linux/scheme_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Entry(const std::string& types, int preference = 0) {
+  return "[Desktop Entry]\nType=Application\nName=X\nExec=x %u\nMimeType=" + types + "\n" +
+         (preference ? "InitialPreference=" + std::to_string(preference) + "\n" : "");
+}
+
+std::string Defaults(const std::string& line) { return "[Default Applications]\n" + line + "\n"; }
+
+TEST(SchemeHandlerTest, FoundAsXdgOpenFindsIt) {
+  // Folders: config (XDG_CONFIG_HOME), etc (XDG_CONFIG_DIRS), data
+  // (XDG_DATA_HOME) and usr (XDG_DATA_DIRS).
+  static const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> desktops;
+    std::optional<std::string> want;  // for mailto
+  } cases[] = {
+      {"nothing anywhere", {}, {}, std::nullopt},
+      {"the user's default",
+       {{"config/mimeapps.list", Defaults("x-scheme-handler/mailto=mail.desktop;")},
+        {"data/applications/mail.desktop", Entry("")}},
+       {},
+       "mail.desktop"},
+      {"spaces around the equals sign",
+       {{"config/mimeapps.list", Defaults("x-scheme-handler/mailto = mail.desktop")},
+        {"usr/applications/mail.desktop", Entry("")}},
+       {},
+       "mail.desktop"},
+      {"a default that is not installed gives way to the next of its line",
+       {{"config/mimeapps.list", Defaults("x-scheme-handler/mailto=gone.desktop;mail.desktop;")},
+        {"usr/applications/mail.desktop", Entry("")}},
+       {},
+       "mail.desktop"},
+      {"the desktop's own list first",
+       {{"config/mimeapps.list", Defaults("x-scheme-handler/mailto=plain.desktop")},
+        {"config/xfce-mimeapps.list", Defaults("x-scheme-handler/mailto=own.desktop")},
+        {"usr/applications/plain.desktop", Entry("")},
+        {"usr/applications/own.desktop", Entry("")}},
+       {"gnome", "xfce"},
+       "own.desktop"},
+      {"another desktop's list is not read",
+       {{"config/kde-mimeapps.list", Defaults("x-scheme-handler/mailto=kmail.desktop")},
+        {"usr/applications/kmail.desktop", Entry("")}},
+       {"gnome"},
+       std::nullopt},
+      {"the user's config before the system's",
+       {{"config/mimeapps.list", Defaults("x-scheme-handler/mailto=user.desktop")},
+        {"etc/mimeapps.list", Defaults("x-scheme-handler/mailto=system.desktop")},
+        {"usr/applications/user.desktop", Entry("")},
+        {"usr/applications/system.desktop", Entry("")}},
+       {},
+       "user.desktop"},
+      {"a data folder's list after every config folder",
+       {{"usr/applications/mimeapps.list", Defaults("x-scheme-handler/mailto=data.desktop")},
+        {"etc/mimeapps.list", Defaults("x-scheme-handler/mailto=etc.desktop")},
+        {"usr/applications/data.desktop", Entry("")},
+        {"usr/applications/etc.desktop", Entry("")}},
+       {},
+       "etc.desktop"},
+      {"only the [Default Applications] group names defaults",
+       {{"config/mimeapps.list", "[Added Associations]\nx-scheme-handler/mailto=added.desktop\n"},
+        {"usr/applications/added.desktop", Entry("")}},
+       {},
+       std::nullopt},
+      {"another scheme's line is not this one's",
+       {{"config/mimeapps.list", Defaults("x-scheme-handler/mailtox=mail.desktop")},
+        {"usr/applications/mail.desktop", Entry("x-scheme-handler/mailtox;")}},
+       {},
+       std::nullopt},
+      {"a vendor's id names a file in a folder of its own",
+       {{"config/mimeapps.list", Defaults("x-scheme-handler/mailto=acme-mail.desktop")},
+        {"usr/applications/acme/mail.desktop", Entry("")}},
+       {},
+       "acme-mail.desktop"},
+      {"the cache when no list names one",
+       {{"usr/applications/mimeinfo.cache",
+         "[MIME Cache]\nx-scheme-handler/http=web.desktop;\nx-scheme-handler/mailto=a.desktop;b."
+         "desktop;\n"}},
+       {},
+       "a.desktop"},
+      {"a list's default before the cache",
+       {{"usr/applications/mimeinfo.cache", "[MIME Cache]\nx-scheme-handler/mailto=a.desktop;\n"},
+        {"config/mimeapps.list", Defaults("x-scheme-handler/mailto=mail.desktop")},
+        {"data/applications/mail.desktop", Entry("")}},
+       {},
+       "mail.desktop"},
+      {"a desktop file that lists the type, the highest preference first",
+       {{"data/applications/low.desktop", Entry("text/plain;x-scheme-handler/mailto;")},
+        {"usr/applications/sub/high.desktop", Entry("x-scheme-handler/mailto;", 5)},
+        {"usr/applications/other.desktop", Entry("x-scheme-handler/mailtox;", 9)}},
+       {},
+       "high.desktop"},
+      {"of equal preferences the first found",
+       {{"data/applications/first.desktop", Entry("x-scheme-handler/mailto;")},
+        {"usr/applications/second.desktop", Entry("x-scheme-handler/mailto;")}},
+       {},
+       "first.desktop"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path root = fs::temp_directory_path() / "tarvelo-scheme-handler";
+    fs::remove_all(root);
+    for (const auto& [name, text] : c.files) {
+      fs::create_directories((root / name).parent_path());
+      std::ofstream(root / name) << text;
+    }
+    XdgPlaces places;
+    places.config_dirs = {(root / "config").string(), (root / "etc").string()};
+    places.data_dirs = {(root / "data").string(), (root / "usr").string()};
+    places.desktops = c.desktops;
+    EXPECT_EQ(SchemeHandlerIn(places, "mailto"), c.want);
+    fs::remove_all(root);
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo
