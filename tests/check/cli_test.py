@@ -145,6 +145,16 @@ UTF8_CASES = [
      ["command.ini: read as UTF-16LE",
       'command.ini:4: unknown key "\xc3\xa9\xf0\x9f\x98\x80"; line passed over',
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    # The start of a UTF-8 byte-order mark and nothing more is no mark: the
+    # file's one line, of those bytes.
+    ("the first two bytes of a byte-order mark alone", b"\xef\xbb", [],
+     ['command.ini:1: line has no "=" and is passed over',
+      "command.ini:1: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+      "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
+    ("the first byte of a byte-order mark alone", b"\xef", [],
+     ['command.ini:1: line has no "=" and is passed over',
+      "command.ini:1: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+      "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
 ]
 
 # Entries named command.ini that are no regular file: each is refused with

@@ -102,25 +102,30 @@ TEST_F(ToolkitTest, TypingOverTheSelectionIsOneActionOfTheField) {
   }
 }
 
-TEST_F(ToolkitTest, TabAcceptsTheSuggestionAndKeepsTheFocus) {
+TEST_F(ToolkitTest, TabAndRightAcceptTheSuggestionAndKeepTheFocus) {
   static const struct {
     const char* name;
+    WPARAM key;
     int anchor, caret;
-    int from, to;       // the selection after Tab
+    int from, to;       // the selection after the key
     const char* after;  // the text after an "x" is typed then
   } cases[] = {
-      {"suggestion", 6, 2, 6, 6, "googlex"},
-      {"everything selected", 0, 6, 6, 6, "googlex"},
-      {"nothing selected", 3, 3, 3, 3, "gooxgle"},
-      {"selection short of the end", 1, 3, 1, 3, "gxgle"},
+      {"suggestion", VK_TAB, 6, 2, 6, 6, "googlex"},
+      {"everything selected", VK_TAB, 0, 6, 6, 6, "googlex"},
+      {"nothing selected", VK_TAB, 3, 3, 3, 3, "gooxgle"},
+      {"selection short of the end", VK_TAB, 1, 3, 1, 3, "gxgle"},
+      {"Right, suggestion", VK_RIGHT, 6, 2, 6, 6, "googlex"},
+      {"Right, everything selected", VK_RIGHT, 0, 6, 6, 6, "googlex"},
+      // Nothing to accept: the caret moves on as usual.
+      {"Right, nothing selected", VK_RIGHT, 3, 3, 4, 4, "googxle"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     field_->SetText("google");
     field_->Select(row.anchor, row.caret);
-    PostMessageA(Edit(), WM_KEYDOWN, VK_TAB, 0);
+    PostMessageA(Edit(), WM_KEYDOWN, row.key, 0);
     PostMarker();
-    ExpectEvent(EventKind::kCloseRequest, EventSource::kWindow, "Tab is no editing action");
+    ExpectEvent(EventKind::kCloseRequest, EventSource::kWindow, "the key is no editing action");
     DWORD from = 0, to = 0;
     SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
     EXPECT_EQ(static_cast<int>(from), row.from);
@@ -128,8 +133,35 @@ TEST_F(ToolkitTest, TabAcceptsTheSuggestionAndKeepsTheFocus) {
     EXPECT_EQ(GetFocus(), Edit());
     EXPECT_EQ(field_->ReadText(), "google");
     PostMessageA(Edit(), WM_CHAR, 'x', 0);
-    ExpectEvent(EventKind::kAction, EventSource::kField, "typed after Tab");
+    ExpectEvent(EventKind::kAction, EventSource::kField, "typed after the key");
     EXPECT_EQ(field_->ReadText(), row.after);
+  }
+}
+
+TEST_F(ToolkitTest, TheFieldTellsWhetherTheLastEditWasBackspace) {
+  // In this order, so that a Backspace remembered too long shows.
+  static const struct {
+    const char* name;
+    UINT message;
+    WPARAM key;
+    const char* after;
+    bool backspace;
+  } cases[] = {
+      {"Backspace", WM_CHAR, '\b', "go", true},
+      {"Delete", WM_KEYDOWN, VK_DELETE, "go", false},
+      {"Backspace again", WM_CHAR, '\b', "go", true},
+      {"Ctrl+X", WM_CHAR, 0x18, "go", false},
+      {"Backspace once more", WM_CHAR, '\b', "go", true},
+      {"typing", WM_CHAR, 'o', "goo", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    field_->SetText("google");
+    field_->Select(6, 2);
+    PostMessageA(Edit(), row.message, row.key, 0);
+    ExpectEvent(EventKind::kAction, EventSource::kField, "edited");
+    EXPECT_EQ(field_->ReadText(), row.after);
+    EXPECT_EQ(field_->LastEditWasBackspace(), row.backspace);
   }
 }
 
