@@ -31,6 +31,7 @@ class Field final : public TextField {
   int32_t LastCharacterStart(std::string_view text) override {
     return text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;  // ASCII only
   }
+  bool LastEditWasBackspace() override { return false; }
   const std::string& shown() const { return shown_; }
 
  private:

@@ -20,6 +20,8 @@ packages=(
   mousepad firefox-esr xterm
   # the desktops' own openers that xdg-open hands over to: GNOME, Xfce, KDE
   libglib2.0-bin exo-utils kde-cli-tools
+  # a clipboard to paste from
+  xclip
   # the end-to-end tests' own typist (XTest)
   libxtst-dev
   # ... with X resources (xrdb) and monitors (xrandr) set

@@ -153,6 +153,10 @@ class TextField {
   // characters of the narrow form (the bytes one Backspace removes
   // together); 0 for the empty text. Never inside a character.
   virtual int32_t LastCharacterStart(std::string_view text) = 0;
+  // Whether the user's latest edit of the text was Backspace, which removes
+  // the selection or the character before the caret. Delete, cutting,
+  // typing, pasting and undoing are other edits.
+  virtual bool LastEditWasBackspace() = 0;
 
  protected:
   ~TextField() = default;
@@ -201,6 +205,8 @@ class Toolkit {
   // Blocks until the queue holds an event, then removes and returns the
   // oldest. A control's pending action event absorbs a later one of the same
   // control. The launcher's own steps never run inside toolkit callbacks.
+  // The user's input waits while an event it made is still to be taken, so
+  // each key meets the field as the launcher left it after the key before.
   virtual Event WaitEvent() = 0;
 };
 

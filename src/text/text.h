@@ -1,4 +1,6 @@
 // The launcher's one text type: an immutable run of 16-bit code units.
+// The program stores one byte of the platform's narrow form in each (as
+// FromNarrow makes them), never a UTF-16 unit: a character is one byte.
 //
 // Copies are cheap: a text shares its characters with the text it was cut
 // from, so slicing a line out of a file buffer copies nothing. No operation

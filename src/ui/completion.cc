@@ -11,11 +11,28 @@ Text lastPrefix;
 
 std::string WidgetText(const Text& t) { return ToNarrow(Slice(t, 0, std::min(t.Length(), 4095))); }
 
+std::string FieldText(TextField& field) {
+  std::string text = field.ReadText();
+  // A control character is one byte in the narrow form, UTF-8, which uses no
+  // such byte inside a longer character, so the positions the field counts
+  // stay as they are.
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  return text;
+}
+
 void TextChanged(TextField& field) {
-  const std::string typed = field.ReadText();
+  const std::string typed = FieldText(field);
   Text t = FromNarrow(typed);
   if (t.Empty()) return;
   if (t == lastPrefix) {
+    // The suggestion is gone. Any edit but Backspace leaves what was typed
+    // as it stands, with nothing suggested again.
+    if (!field.LastEditWasBackspace()) {
+      lastPrefix = Text();
+      return;
+    }
     // The whole last character, however many bytes of the narrow form it
     // takes: part of one would still begin the name just removed.
     t = Slice(t, 0, field.LastCharacterStart(typed));

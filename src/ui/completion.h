@@ -16,7 +16,8 @@ extern Text lastPrefix;
 // Handles one action event of the field: completes its text to the first
 // longer command name that begins with it, the untyped rest selected. When
 // the text is exactly the last typed prefix, the user has removed the
-// suggestion, and the last typed character goes with it.
+// suggestion: Backspace takes the last typed character with it, and the rest
+// is completed again; any other edit leaves the text as it is, uncompleted.
 void TextChanged(TextField& field);
 // Applies the first completion of text, if any, and sets lastPrefix.
 void Complete(TextField& field, const Text& text);
@@ -27,5 +28,8 @@ void SetSelection(TextField& field, int32_t anchor, int32_t caret);
 // The form in which a text goes to the window and the field: narrow, and cut
 // after 4095 characters.
 std::string WidgetText(const Text& t);
+// The field's whole text as the launcher reads it, narrow: each control
+// character (a pasted line break or tab, say) one space.
+std::string FieldText(TextField& field);
 
 }  // namespace tarvelo

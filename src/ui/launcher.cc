@@ -36,7 +36,7 @@ void RunLauncher(System& system, Toolkit& toolkit) {
     if (e.kind != EventKind::kAction) continue;
     switch (e.source) {
       case EventSource::kOkButton:
-        RunText(system, FromNarrow(field.ReadText()));
+        RunText(system, FromNarrow(FieldText(field)));
         break;
       case EventSource::kCancelButton:
         system.EndProgram();

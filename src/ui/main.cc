@@ -1,5 +1,4 @@
 // The launcher's entry point.
-#include "catalogue/record.h"
 #include "platform/platform.h"
 #include "ui/launcher.h"
 

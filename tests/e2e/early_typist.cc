@@ -11,6 +11,9 @@
 //     "status=N stray=M": COMMAND's exit status (-1 when it did not end within
 //     ten seconds and was killed) and the count of keys pressed in this
 //     program's own window.
+//   early_typist --pause PID --at ...
+//     The same, with process PID (the window manager, say) stopped from just
+//     before COMMAND starts until the keys are sent.
 //   early_typist --hold-keyboard
 //     Grabs the keyboard, prints "held", and keeps it until standard input
 //     ends.
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -93,10 +97,11 @@ std::optional<std::vector<KeyCode>> KeyCodesOfNames(Display* d, std::string_view
 }
 
 int Usage(const char* name) {
-  std::fprintf(stderr,
-               "usage: %s --at create|map --keys TEXT|--keysyms NAME,... -- COMMAND ARGS...\n"
-               "       %s --hold-keyboard\n",
-               name, name);
+  std::fprintf(
+      stderr,
+      "usage: %s [--pause PID] --at create|map --keys TEXT|--keysyms NAME,... -- COMMAND ARGS...\n"
+      "       %s --hold-keyboard\n",
+      name, name);
   return 2;
 }
 
@@ -109,6 +114,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "--hold-keyboard") == 0) return HoldKeyboard(d);
+  pid_t paused = 0;
+  if (argc > 3 && std::strcmp(argv[1], "--pause") == 0) {
+    paused = static_cast<pid_t>(std::atoi(argv[2]));
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 7 || std::strcmp(argv[1], "--at") != 0 || std::strcmp(argv[5], "--") != 0) {
     return Usage(argv[0]);
   }
@@ -139,6 +150,7 @@ int main(int argc, char** argv) {
   XSelectInput(d, root, SubstructureNotifyMask);
   XSync(d, False);
 
+  if (paused > 0) kill(paused, SIGSTOP);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, ConnectionNumber(d));
@@ -158,6 +170,7 @@ int main(int argc, char** argv) {
   };
   if (!WaitFor(d, std::chrono::seconds(10), moment, &stray)) {
     std::fprintf(stderr, "early_typist: %s made no window\n", argv[6]);
+    if (paused > 0) kill(paused, SIGCONT);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return 1;
@@ -166,7 +179,9 @@ int main(int argc, char** argv) {
     XTestFakeKeyEvent(d, key, True, CurrentTime);
     XTestFakeKeyEvent(d, key, False, CurrentTime);
   }
-  XFlush(d);
+  // The server has the keys before the paused process goes on.
+  XSync(d, False);
+  if (paused > 0) kill(paused, SIGCONT);
 
   int status = 0;
   bool ended = false;

@@ -53,13 +53,13 @@ DESKTOPS = {
 
 class Desktop(XDesktop):
     def __init__(self, command_ini=None, window_manager=True, compositor=None, desktop=None,
-                 screen=SCREEN, ordinary_user=False, handlers=None):
+                 screen=SCREEN, ordinary_user=False, handlers=None, xvfb_args=()):
         """command_ini: the command file's bytes or text; None: no file.
         compositor: one of wayland_session.COMPOSITORS, whose Xwayland and
         window manager then stand in for Xvfb and openbox.
         desktop: a key of DESKTOPS, whose opener xdg-open then uses; None:
         xdg-open's generic mode.
-        screen: the root window's width and height.
+        screen: the root window's width and height; xvfb_args: as XDesktop's.
         ordinary_user: the launcher runs as an ordinary user, as it does on a
         desktop; run as root, the tests then run it as nobody, with the
         desktop's folder made nobody's.
@@ -69,7 +69,7 @@ class Desktop(XDesktop):
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
         if desktop and not shutil.which(DESKTOPS[desktop][1]):
             raise unittest.SkipTest("%s is not installed" % DESKTOPS[desktop][1])
-        super().__init__(window_manager, screen=screen)
+        super().__init__(window_manager, screen=screen, xvfb_args=xvfb_args)
         self.command_ini = command_ini
         self.compositor = compositor
         self.session = None

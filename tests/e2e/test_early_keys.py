@@ -3,6 +3,7 @@ window that had the focus before."""
 
 import concurrent.futures
 import os
+import signal
 import subprocess
 import unittest
 
@@ -91,6 +92,40 @@ class EarlyCompose(unittest.TestCase):
                     self.assertEqual(out.strip(), "status=0 stray=0")
                     self.assertEqual(d.opened(), [["https://oeuvre-ligature/"]])
                     os.remove(d.record)
+
+
+class EarlyCompletion(unittest.TestCase):
+    def test_completion_runs_after_each_key_that_waited(self):
+        # "wi" shows wi[ki], and Tab accepts it only when the completion has
+        # run after the "i": keys handled as one batch leave "wi x", which
+        # names nothing.
+        catalogue = command_file(("wiki", "https://wiki.example/$$1", 1))
+
+        def before_the_window_exists(d):
+            # A slow window manager: stopped while the keys are typed, the
+            # moment the launcher asks it its first question.
+            wm = next(p.pid for p in d.processes if p.args[0] == "openbox")
+            out = d.run([TYPIST, "--pause", str(wm), "--at", "create", "--keysyms",
+                         "w,i,Tab,space,x", "--", os.path.join(d.app, "tarvelo")], timeout=30)
+            self.assertEqual(out.strip(), "status=0 stray=0")
+
+        def while_the_launcher_is_held_up(d):
+            # A loaded machine: the keys wait for the launcher in its window.
+            d.open_launcher()
+            os.kill(d.launcher.pid, signal.SIGSTOP)
+            try:
+                d.type("wi")
+                d.key("Tab")
+                d.type(" x")
+                d.key("Return")
+            finally:
+                os.kill(d.launcher.pid, signal.SIGCONT)
+            self.assertEqual(d.exit_status(), 0)
+
+        for typed in [before_the_window_exists, while_the_launcher_is_held_up]:
+            with self.subTest(typed.__name__), Desktop(catalogue) as d:
+                typed(d)
+                self.assertEqual(d.opened(), [["https://wiki.example/x"]])
 
 
 def hold_keyboard(d):

@@ -8,7 +8,7 @@ import shutil
 import tempfile
 import unittest
 
-from harness import LAUNCHER, Desktop, command_file, wait_until
+from harness import LAUNCHER, Desktop, command_file, stop_process, wait_until
 from test_window import wm_name
 
 MB = 1024 * 1024
@@ -151,6 +151,24 @@ class Hostile(unittest.TestCase):
                 d.key("Return")
                 self.assertEqual(d.exit_status(), 0)
                 self.assertEqual(d.opened(), [["https://go.example/x"]])
+
+    def test_an_odd_last_byte_of_a_utf16_file_is_a_replacement_character(self):
+        text = b"\xff\xfe" + "[NEW]\r\nname=h\r\npath=https://h/a".encode("utf-16-le")
+        with Desktop(None) as d:
+            for odd in [b"\x41", b"\x00"]:  # data, whatever its value
+                with self.subTest(odd=odd):
+                    with open(os.path.join(d.app, "command.ini"), "wb") as f:
+                        f.write(text + odd)
+                    try:
+                        d.open_launcher()
+                        d.type("h")
+                        d.key("Return")
+                        self.assertEqual(d.exit_status(), 0)
+                        self.assertEqual(d.opened(), [["https://h/a\ufffd"]])
+                    finally:
+                        stop_process(d.launcher)
+                        if os.path.exists(d.record):
+                            os.remove(d.record)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 """Typing into the real launcher: completion, Enter, Escape and closing."""
 
+import os
+import subprocess
 import unittest
 
-from harness import Desktop, command_file, wait_until
+from harness import Desktop, command_file, stop_process, wait_until
 
 GOOGLE = "https://www.example.com/google"
 GMAIL = "https://mail.example.com/"
@@ -125,6 +127,65 @@ class Suggestions(unittest.TestCase):
                 d.key("Return")
                 self.assertEqual(d.exit_status(), 0)
                 self.assertEqual(d.opened(), [[target]])
+
+
+def paste(d, text):
+    """Puts text on the clipboard, served by xclip until the desktop closes,
+    and pastes it with Ctrl+V."""
+    clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], env=d.env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, start_new_session=True)
+    d.processes.append(clipboard)
+    clipboard.stdin.write(text.encode())
+    clipboard.stdin.close()
+    served = lambda: d.run(["xclip", "-selection", "clipboard", "-o"], check=False) == text
+    if not wait_until(served, 5):
+        raise AssertionError("xclip does not serve the clipboard")
+    d.key("ctrl+v")
+
+
+class Editing(unittest.TestCase):
+    def test_editing_keys_over_a_suggestion_and_a_selection(self):
+        search = "https://www.example.com/search?q="
+        go = "https://go.example.com/"
+        g = "https://g.example.com/?q="
+        catalogue = command_file(("google", search + "$$1", 1), ("go", go, 0), ("g", g + "$$1", 1))
+        type_, key = (lambda text: lambda d: d.type(text)), (lambda *k: lambda d: d.key(*k))
+        cases = [
+            # (what the row shows, what the user does before Enter, what opens)
+            # "go" shows go[ogle]: only Backspace takes the "o" with the
+            # suggestion, any other removal leaves "go" as typed.
+            ("Delete", [type_("go"), key("Delete")], go),
+            ("Ctrl+X", [type_("go"), key("ctrl+x")], go),
+            # Ctrl+H is the input's Backspace: "g" is completed again.
+            ("Ctrl+H", [type_("go"), key("ctrl+h")], search),
+            ("Right accepts the suggestion", [type_("go"), key("Right"), type_(" cats")],
+             search + "cats"),
+            ("Right with nothing selected moves the caret",
+             [type_("g ac"), key("Left", "Left", "Right"), type_("b")], g + "abc"),
+            ("Tab with a selection short of the end does nothing",
+             [type_("g ac"), key("Left", "shift+Left", "Tab"), type_("b")], g + "bc"),
+            ("Tab puts the caret at the end, wherever the anchor",
+             [type_("g ab"), key("Home", "Right", "shift+End", "Tab"), type_("x")], g + "abx"),
+            ("a pasted line break and tab are spaces",
+             [type_("g "), lambda d: paste(d, "a\nb\tc")], g + "a%20b%20c"),
+            ("Ctrl+J typed is a space", [type_("g a"), key("ctrl+j"), type_("b")], g + "a%20b"),
+        ]
+        with Desktop(catalogue) as d:
+            for what, steps, target in cases:
+                with self.subTest(what):
+                    try:
+                        d.open_launcher()
+                        for step in steps:
+                            step(d)
+                        d.key("Return")
+                        self.assertEqual(d.exit_status(), 0)
+                        self.assertEqual(d.opened(), [[target]])
+                    finally:
+                        # The next row's start must not be handed over to this one.
+                        stop_process(d.launcher)
+                        if os.path.exists(d.record):
+                            os.remove(d.record)
 
 
 class Ending(unittest.TestCase):

@@ -72,6 +72,16 @@ class Screens(unittest.TestCase):
                 self.assertEqual(d.exit_status(), 0)
                 self.assertEqual(d.opened(), [["https://www.example.com/"]])
 
+    def test_without_randr_the_window_stands_on_xinerama_head_0(self):
+        # Head 0 is 800 x 600, head 1 the whole 1366 x 768 root; the pointer
+        # stands on head 1 alone.
+        xinerama = ["-screen", "1", "1366x768x24", "+xinerama", "-extension", "RANDR"]
+        with Desktop(CATALOGUE, screen=(800, 600), xvfb_args=xinerama) as d:
+            d.run(["xdotool", "mousemove", "1000", "700"])
+            window = d.open_launcher()
+            wait_until(lambda: d.frame(window) == (10, 490, 280, 65), 3)
+            self.assertEqual(d.frame(window), (10, 490, 280, 65))
+
     def test_text_is_drawn_at_the_desktops_scale(self):
         folder = os.environ.get("TARVELO_ARTEFACTS") or tempfile.gettempdir()
         os.makedirs(folder, exist_ok=True)

@@ -45,10 +45,12 @@ def stop_process(process):
 
 
 class XDesktop:
-    def __init__(self, window_manager=True, prefix="tarvelo-e2e-", screen=SCREEN):
-        """screen: the root window's width and height."""
+    def __init__(self, window_manager=True, prefix="tarvelo-e2e-", screen=SCREEN, xvfb_args=()):
+        """screen: the root window's width and height; xvfb_args: more of
+        Xvfb's options (more screens, extensions left out)."""
         self.window_manager = window_manager
         self.screen = screen
+        self.xvfb_args = list(xvfb_args)
         self.processes = []
         self.wm_log = None
         self.env = {}
@@ -84,7 +86,7 @@ class XDesktop:
         try:
             xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
+                 "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"] + self.xvfb_args,
                 pass_fds=(write_end,),
                 stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL,

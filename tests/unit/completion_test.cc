@@ -16,7 +16,8 @@ using testing::FakeField;
 // One user action on the field, and the state after the event loop has
 // handled its action event.
 struct Step {
-  std::string action;  // characters to type, or "\b" for Backspace, "" to clear
+  // Characters to type, "\b" for Backspace, "\x7f" for Delete, "" to clear.
+  std::string action;
   std::string text, selected;
   int32_t caret;
   std::string last_prefix;
@@ -38,9 +39,12 @@ void RunSteps(const std::vector<Text>& names, const std::vector<Step>& steps,
     SCOPED_TRACE(::testing::Message() << "step " << i + 1 << " '" << s.action << "'");
     if (s.action == "\b") {
       field.Backspace();
+    } else if (s.action == "\x7f") {
+      field.Delete();
     } else if (s.action.empty()) {
       field.text.clear();
       field.anchor = field.caret = 0;
+      field.backspace = false;
     } else {
       field.Type(s.action);
     }
@@ -145,12 +149,53 @@ TEST(CompletionTest, LetterCaseCounts) {
 }
 
 TEST(CompletionTest, EmptyingTheFieldKeepsTheLastPrefix) {
+  // Typing that prefix again is no Backspace: the letter stays, uncompleted.
   RunSteps({u"google"}, {
                             {"g", "google", "oogle", 1, "g"},
                             {"", "", "", 0, "g"},
-                            {"g", "", "", 0, ""},
-                            {"g", "google", "oogle", 1, "g"},
+                            {"g", "g", "", 1, ""},
+                            {"o", "google", "ogle", 2, "go"},
                         });
+}
+
+TEST(CompletionTest, OnlyBackspaceTakesTheLastTypedLetterWithTheSuggestion) {
+  static const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"Backspace: g is completed again",
+       {{"go", "google", "ogle", 2, "go"}, {"\b", "google", "oogle", 1, "g"}}},
+      {"Delete: go stays as typed",
+       {{"go", "google", "ogle", 2, "go"}, {"\x7f", "go", "", 2, ""}, {" ", "go ", "", 3, ""}}},
+      {"Delete, then Backspace over a letter: completed as typing would",
+       {{"go", "google", "ogle", 2, "go"},
+        {"\x7f", "go", "", 2, ""},
+        {"\b", "google", "oogle", 1, "g"}}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    RunSteps({u"google", u"go"}, row.steps);
+  }
+}
+
+TEST(CompletionTest, ControlCharactersAreReadAsSpaces) {
+  static const struct {
+    const char* what;
+    std::string text, read;
+  } cases[] = {
+      {"line feed and tab", "a\nb\tc", "a b c"},
+      {"every one below space, and DEL", std::string("\x00\x01\x1f\x7f", 4), "    "},
+      {"letters of several bytes are left", "caf\xC3\xA9 \xC2\x85 \x80\x9F",
+       "caf\xC3\xA9 \xC2\x85 \x80\x9F"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    FakeField field;
+    field.text = row.text;
+    EXPECT_EQ(FieldText(field), row.read);
+  }
+  // What is completed is the text so read, positions as the field counts them.
+  RunSteps({u"a bc"}, {{"a\tb", "a bc", "c", 3, "a b"}});
 }
 
 TEST(CompletionTest, PasteIsOneChange) {

@@ -128,6 +128,7 @@ class FakeField : public TextField {
   int32_t caret = 0;
   int set_text_calls = 0;
   Chars chars = Chars::kUtf8;
+  bool backspace = false;  // the latest edit was Backspace
 
   std::string ReadText() override { return text; }
   void SetText(std::string_view t) override {
@@ -148,15 +149,25 @@ class FakeField : public TextField {
     return static_cast<int32_t>(i);
   }
 
+  bool LastEditWasBackspace() override { return backspace; }
+
   // What the user's editing does: typing replaces the selection, Backspace
-  // removes the selection or the character before the caret.
+  // removes the selection or the character before the caret, Delete the
+  // selection or the character after it.
   void Type(std::string_view chars) {
+    backspace = false;
     RemoveSelection();
     text.insert(static_cast<size_t>(caret), chars);
     caret += static_cast<int32_t>(chars.size());
     anchor = caret;
   }
+  void Delete() {
+    backspace = false;
+    if (anchor == caret && static_cast<size_t>(caret) < text.size()) ++anchor;
+    RemoveSelection();
+  }
   void Backspace() {
+    backspace = true;
     if (anchor != caret) {
       RemoveSelection();
     } else if (caret > 0) {

@@ -348,6 +348,7 @@ TEST(HostileTyping, HundredThousandCharactersThroughTextChanged) {
     r.path = u"p";
     FakeField field;
     field.text = typed;
+    field.backspace = row.typed_is_last_prefix;  // the suggestion removed by Backspace
     lastPrefix = row.typed_is_last_prefix ? FromNarrow(typed) : Text();
     TextChanged(field);
     EXPECT_EQ(field.text, row.field_after);

@@ -153,6 +153,13 @@ TEST_F(LauncherTest, EnterRunsTheFieldsWholeText) {
   EXPECT_EQ(system_.opened[0].target, "https://google.com/?q=cats");
 }
 
+TEST_F(LauncherTest, EnterReadsControlCharactersAsSpaces) {
+  toolkit_.events = {Action(EventSource::kOkButton, "google a\nb\tc")};
+  EXPECT_THROW(RunLauncher(system_, toolkit_), ProgramEnded);
+  ASSERT_EQ(system_.opened.size(), 1u);
+  EXPECT_EQ(system_.opened[0].target, "https://google.com/?q=a%20b%20c");
+}
+
 TEST_F(LauncherTest, TypingCompletesAndEnterAcceptsTheCompletion) {
   toolkit_.events = {Action(EventSource::kField, "g")};
   EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);

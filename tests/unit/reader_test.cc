@@ -107,6 +107,29 @@ TEST(ReaderTest, Files) {
   }
 }
 
+TEST(ReaderTest, TheStartOfAByteOrderMarkAloneIsALine) {
+  static const struct {
+    const char* what;
+    std::string_view bytes;
+    std::vector<std::string> lines;  // each line read, as it was read
+  } cases[] = {
+      {"EF BB", "\xEF\xBB", {"\xEF\xBB"}},
+      {"EF", "\xEF", {"\xEF"}},
+      {"EF BB and a line end", "\xEF\xBB\n", {"\xEF\xBB"}},
+      {"the whole mark is none", "\xEF\xBB\xBF", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Catalogue catalogue;
+    std::vector<std::string> lines;
+    ReadCommands(c.bytes, catalogue, nullptr, [&](const LineRead& line) {
+      EXPECT_EQ(line.kind, LineRead::Kind::kIgnored);
+      lines.push_back(Narrow(line.raw));
+    });
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 TEST(ReaderTest, TitleLines) {
   static const struct {
     const char* what;
@@ -242,6 +265,10 @@ TEST(LoadTest, ReadsCommandIniThroughTheSystem) {
       {"not a regular file", utf8, FileFound::kNotRegular, {}, {}},
       {"cannot be opened", utf8, FileFound::kCannotOpen, {}, {}},
       {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + utf8, FileFound::kRead, {"a|b|0"}, {"T"}},
+      // Whatever the pieces, the start of a mark is the first line's: no
+      // title line, then.
+      {"EF BB, then a title", "\xEF\xBBtitle=X\n" + utf8, FileFound::kRead, {"a|b|0"}, {"T"}},
+      {"EF, then a title", "\xEFtitle=X\n" + utf8, FileFound::kRead, {"a|b|0"}, {"T"}},
       {"UTF-16LE",
        Utf16(u"title=T\r\n[NEW]\r\nname=caf\u00E9\r\npath=b", true),
        FileFound::kRead,

@@ -41,6 +41,8 @@ TEST(Utf16NarrowerTest, DecodesWhateverThePieces) {
       {"low surrogate alone", "\xFF\xFE\x00\xDEx\0"sv, "<U+FFFD>x", E::kUtf16Le},
       {"high surrogate at the end", "\xFF\xFEx\0\x3D\xD8"sv, "x<U+FFFD>", E::kUtf16Le},
       {"odd byte at the end", "\xFF\xFEx\0y"sv, "x<U+FFFD>", E::kUtf16Le},
+      {"odd zero byte at the end", "\xFF\xFEx\0\0"sv, "x<U+FFFD>", E::kUtf16Le},
+      {"odd zero byte, big endian", "\xFE\xFF\0x\0"sv, "x<U+FFFD>", E::kUtf16Be},
       {"high surrogate and an odd byte at the end", "\xFE\xFF\xD8\x3D\xDE", "<U+FFFD><U+FFFD>",
        E::kUtf16Be},
   };

@@ -93,6 +93,9 @@ param=1
 name=unknown
 path=nohandler:x/$$1
 param=1
+[NEW]
+name=wik
+path=https://wik.example/
 """
 # Saved as a Western Windows' editors saved it before UTF-8: in the system's
 # ANSI code page, which the launcher decodes since the file is not UTF-8.
@@ -285,6 +288,22 @@ def keys_then_text(*keys, text):
     return leave
 
 
+def paste_then_enter(text):
+    """Pastes text from the X clipboard, served by xclip, which Wine hands the
+    field; then Enter."""
+    def leave(launcher):
+        clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
+                                     env=desktop.env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        desktop.processes.append(clipboard)
+        clipboard.stdin.write(text.encode())
+        clipboard.stdin.close()
+        served = lambda: desktop.run(["xclip", "-selection", "clipboard", "-o"], check=False) == text
+        wait_for(served, 5, "xclip to serve the clipboard")
+        launcher.key("ctrl+v", "Return")
+    return leave
+
+
 def menu_close(launcher):
     launcher.key("alt+space")  # openbox's window menu for the window
     time.sleep(0.6)  # a menu not yet up would take "c" as typing: the case fails, never passes
@@ -307,6 +326,16 @@ RUNS = [
     # Tab accepts "google" for "go"; what is typed next follows the name.
     ("Tab accepts the suggestion", APP, "go", keys_then_text("Tab", text=" cats"),
      "https://search.example/?q=cats"),
+    ("Right accepts the suggestion", APP, "go", keys_then_text("Right", text=" cats"),
+     "https://search.example/?q=cats"),
+    # "wik" shows "wiki": only Backspace takes a typed letter with the
+    # suggestion; Delete and Ctrl+X leave "wik" as typed.
+    ("Delete over a suggestion", APP, "wik", lambda l: l.key("Delete", "Return"),
+     "https://wik.example/"),
+    ("Ctrl+X over a suggestion", APP, "wik", lambda l: l.key("ctrl+x", "Return"),
+     "https://wik.example/"),
+    # A pasted tab is a space.
+    ("a pasted tab", APP, "google ", paste_then_enter("a\tb"), "https://search.example/?q=a%20b"),
     ("a letter beyond ASCII", APP, "é", lambda l: l.key("Return"), "http://ecole.example/"),
     ("a code-page-1252 name", APP, "caf", lambda l: l.key("Return"), "http://cafe.example/"),
     ("a code-page-1252 folder", APP, "jose", lambda l: l.key("Return"),

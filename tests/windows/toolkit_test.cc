@@ -128,29 +128,36 @@ TEST_F(ToolkitTest, SelectionCountsTheBytesTheProgramSet) {
   EXPECT_EQ(static_cast<int>(to), 4);
 }
 
-TEST_F(ToolkitTest, TabAcceptsTheSuggestionAndKeepsTheFocus) {
+TEST_F(ToolkitTest, TabAndRightAcceptTheSuggestionAndKeepTheFocus) {
   static const struct {
     const char* name;
+    WPARAM key;
     const char* text;
     int anchor, caret;  // in bytes
-    int from, to;       // the selection after Tab, in the control's units
+    int from, to;       // the selection after the key, in the control's units
     const char* after;  // the text after an "x" is typed then
   } cases[] = {
-      {"suggestion", "google", 6, 2, 6, 6, "googlex"},
-      {"everything selected", "google", 0, 6, 6, 6, "googlex"},
-      {"nothing selected", "google", 3, 3, 3, 3, "gooxgle"},
-      {"selection short of the end", "google", 1, 3, 1, 3, "gxgle"},
+      {"suggestion", VK_TAB, "google", 6, 2, 6, 6, "googlex"},
+      {"everything selected", VK_TAB, "google", 0, 6, 6, 6, "googlex"},
+      {"nothing selected", VK_TAB, "google", 3, 3, 3, 3, "gooxgle"},
+      {"selection short of the end", VK_TAB, "google", 1, 3, 1, 3, "gxgle"},
+      {"Right, suggestion", VK_RIGHT, "google", 6, 2, 6, 6, "googlex"},
+      {"Right, everything selected", VK_RIGHT, "google", 0, 6, 6, 6, "googlex"},
+      // Nothing to accept: the caret moves on as usual.
+      {"Right, nothing selected", VK_RIGHT, "google", 3, 3, 4, 4, "googxle"},
       // "ви" completed to "вики".
-      {"Cyrillic suggestion", "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8", 8, 4, 4, 4,
+      {"Cyrillic suggestion", VK_TAB, "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8", 8, 4, 4, 4,
+       "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8x"},
+      {"Right, Cyrillic suggestion", VK_RIGHT, "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8", 8, 4, 4, 4,
        "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8x"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     field_->SetText(row.text);
     field_->Select(row.anchor, row.caret);
-    PostMessageW(Edit(), WM_KEYDOWN, VK_TAB, 0);
+    PostMessageW(Edit(), WM_KEYDOWN, row.key, 0);
     PostMarker();
-    ExpectEvent(EventKind::kCloseRequest, EventSource::kWindow, "Tab is no editing action");
+    ExpectEvent(EventKind::kCloseRequest, EventSource::kWindow, "the key is no editing action");
     DWORD from = 0, to = 0;
     SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
     EXPECT_EQ(static_cast<int>(from), row.from);
@@ -158,8 +165,35 @@ TEST_F(ToolkitTest, TabAcceptsTheSuggestionAndKeepsTheFocus) {
     EXPECT_EQ(GetFocus(), Edit());
     EXPECT_EQ(field_->ReadText(), row.text);
     PostMessageW(Edit(), WM_CHAR, L'x', 0);
-    ExpectEvent(EventKind::kAction, EventSource::kField, "typed after Tab");
+    ExpectEvent(EventKind::kAction, EventSource::kField, "typed after the key");
     EXPECT_EQ(field_->ReadText(), row.after);
+  }
+}
+
+TEST_F(ToolkitTest, TheFieldTellsWhetherTheLastEditWasBackspace) {
+  // In this order, so that a Backspace remembered too long shows.
+  static const struct {
+    const char* name;
+    UINT message;
+    WPARAM key;
+    const char* after;
+    bool backspace;
+  } cases[] = {
+      {"Backspace", WM_CHAR, '\b', "go", true},
+      {"Delete", WM_KEYDOWN, VK_DELETE, "go", false},
+      {"Backspace again", WM_CHAR, '\b', "go", true},
+      {"Ctrl+X", WM_CHAR, 0x18, "go", false},
+      {"Backspace once more", WM_CHAR, '\b', "go", true},
+      {"typing", WM_CHAR, 'o', "goo", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    field_->SetText("google");
+    field_->Select(6, 2);
+    PostMessageW(Edit(), row.message, row.key, 0);
+    ExpectEvent(EventKind::kAction, EventSource::kField, "edited");
+    EXPECT_EQ(field_->ReadText(), row.after);
+    EXPECT_EQ(field_->LastEditWasBackspace(), row.backspace);
   }
 }
 

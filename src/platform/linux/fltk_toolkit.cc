@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,34 +90,44 @@ class KeyButton final : public Fl_Button {
   Time pressed_at_ = CurrentTime;
 };
 
-// The field's input. Tab accepts the shown suggestion, the selected rest of
-// the name at the end of the text: the caret goes to the end and nothing
-// stays selected. Anywhere else Tab does nothing; it never moves the focus
-// out of the field.
+// The field's input. Tab and Right accept the shown suggestion, the selected
+// rest of the name at the end of the text: the caret goes to the end and
+// nothing stays selected. Anywhere else Tab does nothing (it never moves the
+// focus out of the field), and Right moves the caret as usual.
 class FieldInput final : public Fl_Input {
  public:
   using Fl_Input::Fl_Input;
   int handle(int event) override {
     constexpr int kModifiers = FL_SHIFT | FL_CTRL | FL_ALT | FL_META;
-    if (event != FL_KEYBOARD || Fl::event_key() != FL_Tab || (Fl::event_state() & kModifiers)) {
+    const int key = Fl::event_key();
+    if (event != FL_KEYBOARD || (key != FL_Tab && key != FL_Right) ||
+        (Fl::event_state() & kModifiers)) {
       return Fl_Input::handle(event);
     }
-    if (mark() != position() && std::max(mark(), position()) == size()) position(size());
-    return 1;
+    if (mark() != position() && std::max(mark(), position()) == size()) {
+      position(size());
+      return 1;
+    }
+    return key == FL_Tab ? 1 : Fl_Input::handle(event);
   }
 };
 
 class FltkTextField final : public TextField {
  public:
-  FltkTextField(int x, int y, int w, int h, EventQueue& queue) : input_(x, y, w, h) {
+  FltkTextField(int x, int y, int w, int h, EventQueue& queue) : input_(x, y, w, h), queue_(queue) {
     // A callback after every change the user makes, and no other: text set
     // by the program, losing the focus and Enter report nothing.
     input_.when(FL_WHEN_CHANGED);
     input_.callback(
-        [](Fl_Widget*, void* q) {
-          static_cast<EventQueue*>(q)->Push(EventKind::kAction, EventSource::kField);
+        [](Fl_Widget*, void* self) {
+          auto& field = *static_cast<FltkTextField*>(self);
+          // The edit comes from the event being handled; Ctrl+H is
+          // Backspace to the input.
+          field.backspace_ = Fl::event() == FL_KEYBOARD &&
+                             (Fl::event_key() == FL_BackSpace || Fl::event_text()[0] == '\b');
+          field.queue_.Push(EventKind::kAction, EventSource::kField);
         },
-        &queue);
+        this);
   }
 
   Fl_Input& widget() { return input_; }
@@ -140,9 +151,13 @@ class FltkTextField final : public TextField {
     return tarvelo::LastCharacterStart(text);
   }
 
+  bool LastEditWasBackspace() override { return backspace_; }
+
  private:
   FieldInput input_;
+  EventQueue& queue_;
   WidgetUtf8 shown_;
+  bool backspace_ = false;
 };
 
 class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
@@ -166,8 +181,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
 
   Monitor PrimaryMonitor() override {
     Connect();
-    Rect m{};
-    if (!RandrPrimaryMonitor(fl_display, fl_screen, &m)) Fl::screen_xywh(m.x, m.y, m.w, m.h, 0);
+    const Rect m = PrimaryMonitorRect(fl_display, fl_screen);
     return {m.x, m.y, m.w, m.h, Dpi()};
   }
 
@@ -249,7 +263,18 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     // Taken back when the program went on after all (Enter on the empty field).
     if (gave_up_claim_) claim_.Retake();
     gave_up_claim_ = false;
-    while (queue_.Empty()) Fl::wait(1e20);
+    while (queue_.Empty()) {
+      if (held_input_.empty()) {
+        Fl::wait(1e20);
+        continue;
+      }
+      // The oldest input held back goes to FLTK alone, first in Xlib's queue.
+      XEvent next = held_input_.front();
+      held_input_.pop_front();
+      XPutBackEvent(fl_display, &next);
+      releasing_held_ = true;
+      Fl::wait(0);
+    }
     const Event e = queue_.Pop();
     // Given up before the launcher opens a target or ends, so that a start
     // from then on is not handed over to a window about to go.
@@ -327,11 +352,38 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     }
   }
 
+  // Input to the window waits while an event that it made waits for the
+  // launcher, so that each key meets the field as the launcher left it after
+  // the key before, also when many come at once (kept since before the
+  // window existed, or on a loaded machine). The window manager's messages
+  // to the window keep their place among the keys.
+  bool HoldInput(const XEvent& event, Window xid) {
+    if (releasing_held_) {
+      releasing_held_ = false;
+      return false;
+    }
+    if (event.xany.window != xid) return false;
+    switch (event.type) {
+      case KeyPress:
+      case KeyRelease:
+      case ButtonPress:
+      case ButtonRelease:
+      case ClientMessage:
+        break;
+      default:
+        return false;
+    }
+    if (queue_.Empty() && held_input_.empty()) return false;
+    held_input_.push_back(event);
+    return true;
+  }
+
   // Every X event, before FLTK handles it; non-zero when FLTK is not to.
   int OnXEvent(const XEvent& event) {
     if (early_keys_.Filter(event)) return 1;
     if (!window_ || !window_->shown()) return 0;
     const Window xid = fl_xid(window_.get());
+    if (HoldInput(event, xid)) return 1;
     if (event.type == FocusIn && event.xfocus.window == xid &&
         event.xfocus.detail != NotifyPointer) {
       early_keys_.Release();
@@ -373,6 +425,8 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   }
 
   EventQueue queue_;
+  std::deque<XEvent> held_input_;  // oldest first
+  bool releasing_held_ = false;    // the next event is the held one put back
   EarlyKeyboard early_keys_;
   std::string title_;
   Rect frame_{};  // as the launcher asked for it

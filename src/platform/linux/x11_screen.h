@@ -8,11 +8,11 @@
 
 namespace tarvelo {
 
-// The monitor that RandR lists as primary, else the first it lists (the
-// first head that its Xinerama reports too), in root coordinates; false,
-// without a request beyond the extension's version, when the server has no
-// RandR 1.5 or lists no monitor.
-bool RandrPrimaryMonitor(Display* display, int screen, Rect* monitor);
+// The monitor the launcher stands on, in root coordinates, as ChooseMonitor
+// picks it from RandR's monitors; on a server without RandR 1.5 (or listing
+// none) from Xinerama's heads; without either, the whole screen. Beyond the
+// extensions' versions, one request.
+Rect PrimaryMonitorRect(Display* display, int screen);
 
 // The Xft.dpi of the X resources, as DpiFromXftResource reads it: those of
 // the root window's RESOURCE_MANAGER, which Xlib read when it opened the

@@ -62,14 +62,22 @@ class Field final : public TextField {
     return tarvelo::LastCharacterStart(text);
   }
 
-  // Tab accepts the shown suggestion, the selected rest of the name at the
-  // end of the text: the caret goes to the end and nothing stays selected.
-  // Anywhere else it does nothing. All in the control's UTF-16 units.
-  void AcceptSuggestion() {
+  bool LastEditWasBackspace() override { return backspace_; }
+  // The message whose handling changed the text: Backspace (Ctrl+H too)
+  // reaches the control as the character 8.
+  void Edited(const MSG& by) { backspace_ = by.message == WM_CHAR && by.wParam == '\b'; }
+
+  // Tab and Right accept the shown suggestion, the selected rest of the name
+  // at the end of the text: the caret goes to the end and nothing stays
+  // selected. False, changing nothing, when there is none. All in the
+  // control's UTF-16 units.
+  bool AcceptSuggestion() {
     DWORD from = 0, to = 0;
     SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
     const auto end = static_cast<DWORD>(GetWindowTextLengthW(hwnd_));
-    if (from != to && to == end) SendMessageW(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
+    if (from == to || to != end) return false;
+    SendMessageW(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
+    return true;
   }
 
  private:
@@ -83,6 +91,7 @@ class Field final : public TextField {
   HWND hwnd_ = nullptr;
   bool setting_text_ = false;
   std::string set_text_;  // what SetText last showed
+  bool backspace_ = false;
 };
 
 class Win32Toolkit final : public Toolkit {
@@ -159,11 +168,16 @@ class Win32Toolkit final : public Toolkit {
       if (GetMessageW(&msg, nullptr, 0, 0) <= 0)
         return {EventKind::kCloseRequest, EventSource::kWindow};
       // Tab in the field is not the dialog's focus key: it accepts the
-      // suggestion, and the focus stays.
-      if (IsPlainTab(msg) && msg.hwnd == field_.Handle()) {
+      // suggestion, and the focus stays. Right accepts it too, and moves the
+      // caret as usual where there is none.
+      if (IsPlainKey(msg, VK_TAB) && msg.hwnd == field_.Handle()) {
         field_.AcceptSuggestion();
         continue;
       }
+      if (IsPlainKey(msg, VK_RIGHT) && msg.hwnd == field_.Handle() && field_.AcceptSuggestion()) {
+        continue;
+      }
+      dispatching_ = msg;
       if (!IsDialogMessageW(panel_, &msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -174,10 +188,10 @@ class Win32Toolkit final : public Toolkit {
 
   static HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-  static bool IsPlainTab(const MSG& msg) {
-    const auto held = [](int key) { return GetKeyState(key) < 0; };
-    return msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && !held(VK_SHIFT) &&
-           !held(VK_CONTROL) && !held(VK_MENU);
+  static bool IsPlainKey(const MSG& msg, WPARAM key) {
+    const auto held = [](int vk) { return GetKeyState(vk) < 0; };
+    return msg.message == WM_KEYDOWN && msg.wParam == key && !held(VK_SHIFT) && !held(VK_CONTROL) &&
+           !held(VK_MENU);
   }
 
   // The system's scale: the manifest declares the program DPI-aware, so the
@@ -280,8 +294,10 @@ class Win32Toolkit final : public Toolkit {
         queue_.Push(EventKind::kAction, EventSource::kCancelButton);
         break;
       case kFieldId:
-        if (code == EN_CHANGE && !field_.SettingText())
+        if (code == EN_CHANGE && !field_.SettingText()) {
+          field_.Edited(dispatching_);
           queue_.Push(EventKind::kAction, EventSource::kField);
+        }
         break;
       default:
         break;
@@ -295,6 +311,7 @@ class Win32Toolkit final : public Toolkit {
   HWND window_ = nullptr;
   HWND panel_ = nullptr;
   Field field_;
+  MSG dispatching_{};  // the message being handled
   EventQueue queue_;
   int dpi_ = 0;  // not read yet
   // Freed at exit, when the field handles no more messages.
