@@ -152,6 +152,16 @@ LINUX_CASES = [
       "command.ini:4: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
       'command.ini:5: unknown key "\xc3\xa9"; line passed over',
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    # The start of a UTF-8 byte-order mark and nothing more is no mark: the
+    # file's one line, of those bytes.
+    ("the first two bytes of a byte-order mark alone", b"\xef\xbb", [],
+     ['command.ini:1: line has no "=" and is passed over',
+      "command.ini:1: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+      "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
+    ("the first byte of a byte-order mark alone", b"\xef", [],
+     ['command.ini:1: line has no "=" and is passed over',
+      "command.ini:1: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+      "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
 ]
 
 # Windows (Wine's code page is 1252) says how it read every file: a file
@@ -173,15 +183,15 @@ WINDOWS_CASES = [
       'command.ini:4: unknown key "\xe9"; line passed over',
       "command.ini:4: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
-    # The start of a UTF-8 byte-order mark and nothing more is no mark: the
-    # file's one line, of those bytes.
+    # The start of a UTF-8 byte-order mark and nothing more is no mark: a
+    # file that is not UTF-8, its one line of those bytes in the code page.
     ("the first two bytes of a byte-order mark alone", b"\xef\xbb", [],
-     ['command.ini:1: line has no "=" and is passed over',
-      "command.ini:1: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+     ["command.ini: read as Windows-1252 (the system's code page)",
+      'command.ini:1: line has no "=" and is passed over',
       "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
     ("the first byte of a byte-order mark alone", b"\xef", [],
-     ['command.ini:1: line has no "=" and is passed over',
-      "command.ini:1: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+     ["command.ini: read as Windows-1252 (the system's code page)",
+      'command.ini:1: line has no "=" and is passed over',
       "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
 ]
 
