@@ -28,8 +28,9 @@ packages=(
   x11-xserver-utils
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
-  # the Windows build and its tests
-  g++-mingw-w64-x86-64-posix wine64
+  # the Windows build and its tests (locales: the definitions the Wine tests
+  # build their UTF-8 locale from)
+  g++-mingw-w64-x86-64-posix wine64 locales
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev suckless-tools rofi time hyperfine)

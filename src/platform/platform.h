@@ -1,7 +1,8 @@
 // The system and toolkit services that the launcher's core needs, and
 // nothing more. Each platform implements this header once (platform/linux,
 // platform/windows); the build picks one. All text crossing this boundary is
-// narrow: one byte per character, as ToNarrow and FromNarrow make and read it.
+// narrow: one byte per character, as ToNarrow and FromNarrow make and read it,
+// the bytes meant as UTF-8 on every platform.
 // Member names steer clear of the Win32 macros (CreateWindow,
 // SetCurrentDirectory), which would rename them in the Windows layer.
 #pragma once
@@ -38,17 +39,21 @@ enum class FileFound {
   kReadError,   // opened, then a read failed after FileRead::bytes bytes
 };
 
-// How the file's bytes were written, as its first bytes tell.
+// How the file's bytes were written, as its first bytes (or, on Windows,
+// its bytes as a whole) tell.
 enum class FileEncoding {
-  kNarrow,   // no UTF-16 mark: the bytes as they are
-  kUtf16Le,  // began with FF FE
-  kUtf16Be,  // began with FE FF
+  kNarrow,    // no UTF-16 mark: the bytes as they are
+  kUtf8,      // Windows: a UTF-8 mark, or no mark and UTF-8 throughout: as they are
+  kUtf16Le,   // began with FF FE
+  kUtf16Be,   // began with FE FF
+  kCodePage,  // Windows: no mark and not UTF-8: decoded from FileRead::code_page
 };
 
 struct FileRead {
   FileFound found = FileFound::kMissing;
   FileEncoding encoding = FileEncoding::kNarrow;
-  uint64_t bytes = 0;  // of the file, read before the end or the error
+  uint64_t bytes = 0;      // of the file, read before the end or the error
+  uint32_t code_page = 0;  // kCodePage: the system's legacy code page
 };
 
 // How the opener built the target it hands to ShellOpen, so that a platform
@@ -93,10 +98,10 @@ class System {
   // or a device is never read from). A file that begins with a UTF-16 mark
   // reaches the sink without the mark, in the narrow form that NarrowFromUtf16
   // gives, as Utf16Narrower (platform/utf16_narrower.h) decodes it; any other
-  // file reaches it byte for byte.
+  // file reaches it byte for byte, except that on Windows one without a mark
+  // that is not UTF-8 reaches it decoded from the system's code page.
   virtual FileRead ReadFile(const std::string& path, ByteSink& sink) = 0;
-  // Well-formed UTF-16 text in the narrow form: UTF-8 on Linux; on Windows
-  // the ANSI code page, whose default character stands for what it lacks.
+  // Well-formed UTF-16 text in the narrow form, UTF-8.
   virtual std::string NarrowFromUtf16(std::u16string_view text) = 0;
   // Ends the process with status 0 after the normal clean-up.
   [[noreturn]] virtual void EndProgram() = 0;

@@ -13,9 +13,9 @@ std::string WidgetText(const Text& t) { return ToNarrow(Slice(t, 0, std::min(t.L
 
 std::string FieldText(TextField& field) {
   std::string text = field.ReadText();
-  // A control character is one byte in every narrow form (UTF-8 and the ANSI
-  // code pages use no such byte inside a longer character), so the positions
-  // the field counts stay as they are.
+  // A control character is one byte in the narrow form, UTF-8, which uses no
+  // such byte inside a longer character, so the positions the field counts
+  // stay as they are.
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   }

@@ -10,10 +10,14 @@ binary) in the booted prefix that WINEPREFIX names, or else in a temporary
 prefix of its own, which is removed afterwards."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from terminal import run_on_terminal  # noqa: E402
 
 # Each row: a name, the command file's bytes, the arguments after the program
 # name, the exact standard output and the exit status. "{dir}" in the expected
@@ -131,19 +135,22 @@ CHECK_CASES = [
     ("a folder is no file", None, ["."], [], 2),
 ]
 
-# Where the narrow form is UTF-8 (Linux, not Wine): lines that are not UTF-8
-# are reported, and UTF-16 letters arrive as UTF-8.
+# Letters beyond ASCII: the output is UTF-8, read here byte for byte as Latin-1.
 UTF8_CASES = [
+    ("UTF-16 letters arrive as UTF-8",
+     b"\xff\xfe" + "[NEW]\nname=a\npath=b\n\u00e9\U0001F600=x\n".encode("utf-16-le"), [],
+     ["command.ini: read as UTF-16LE",
+      'command.ini:4: unknown key "\xc3\xa9\xf0\x9f\x98\x80"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+]
+
+# Linux takes every file byte for byte: lines that are not UTF-8 are reported.
+LINUX_CASES = [
     ("lines that are not valid UTF-8, one finding each",
      b"[NEW]\nname=caf\xe9 \xe9\npath=b\n/* \xc3\n\xc3\xa9=\xf0\x9f\x98\x80\n", [],
      ["command.ini:2: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
       "command.ini:4: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
       'command.ini:5: unknown key "\xc3\xa9"; line passed over',
-      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
-    ("UTF-16 letters arrive as UTF-8",
-     b"\xff\xfe" + "[NEW]\nname=a\npath=b\n\u00e9\U0001F600=x\n".encode("utf-16-le"), [],
-     ["command.ini: read as UTF-16LE",
-      'command.ini:4: unknown key "\xc3\xa9\xf0\x9f\x98\x80"; line passed over',
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
     # The start of a UTF-8 byte-order mark and nothing more is no mark: the
     # file's one line, of those bytes.
@@ -154,6 +161,37 @@ UTF8_CASES = [
     ("the first byte of a byte-order mark alone", b"\xef", [],
      ['command.ini:1: line has no "=" and is passed over',
       "command.ini:1: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+      "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
+]
+
+# Windows (Wine's code page is 1252) says how it read every file: a file
+# without a mark that is not UTF-8 in the system's code page.
+WINDOWS_CASES = [
+    ("a file that is not UTF-8 is read in the system's code page",
+     b"[NEW]\nname=caf\xe9 \xe9\npath=b\n\xe9=x\n", [],
+     ["command.ini: read as Windows-1252 (the system's code page)",
+      'command.ini:4: unknown key "\xc3\xa9"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("UTF-8 without a mark is UTF-8",
+     b"[NEW]\nname=\xd0\xb2\npath=b\n\xd0\xb2=x\n", [],
+     ["command.ini: read as UTF-8",
+      'command.ini:4: unknown key "\xd0\xb2"; line passed over',
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("a UTF-8 mark means UTF-8, and its stray bytes are reported",
+     b"\xef\xbb\xbf[NEW]\nname=a\npath=b\n\xe9=x\n", [],
+     ["command.ini: read as UTF-8",
+      'command.ini:4: unknown key "\xe9"; line passed over',
+      "command.ini:4: line holds bytes that are not valid UTF-8 (was the file saved in another encoding?)",
+      "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    # The start of a UTF-8 byte-order mark and nothing more is no mark: a
+    # file that is not UTF-8, its one line of those bytes in the code page.
+    ("the first two bytes of a byte-order mark alone", b"\xef\xbb", [],
+     ["command.ini: read as Windows-1252 (the system's code page)",
+      'command.ini:1: line has no "=" and is passed over',
+      "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
+    ("the first byte of a byte-order mark alone", b"\xef", [],
+     ["command.ini: read as Windows-1252 (the system's code page)",
+      'command.ini:1: line has no "=" and is passed over',
       "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
 ]
 
@@ -271,6 +309,13 @@ class Runner:
                                 timeout=60)
         return result.stdout.decode("latin-1").splitlines(), result.returncode, result.stderr
 
+    def noted(self, lines, file="command.ini"):
+        """lines as this platform prints them for a readable file: on Windows
+        after how it was read, UTF-8 unless the lines say otherwise."""
+        if not self.wine or any(line.startswith(file + ": read as") for line in lines):
+            return lines
+        return [file + ": read as UTF-8"] + lines
+
     def platform(self, line):
         """line for this platform: a (Linux, Windows) pair picked, {file} and
         {handler} spelled."""
@@ -324,27 +369,28 @@ class Runner:
 
 def colour_on_a_terminal(program, failures):
     """The location is bold when standard output is a terminal."""
-    import pty  # POSIX only, like this check
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, "command.ini"), "wb") as f:
             f.write(b"[NEW]\nname=a\n")
-        leader, follower = pty.openpty()
-        process = subprocess.Popen([program], cwd=tmp, stdout=follower, stderr=subprocess.DEVNULL)
-        os.close(follower)
-        output = b""
-        while True:
-            try:
-                chunk = os.read(leader, 4096)
-            except OSError:  # the terminal closes when the program ends
-                break
-            if not chunk:
-                break
-            output += chunk
-        os.close(leader)
-        status = process.wait(timeout=30)
+        status, output = run_on_terminal([program], cwd=tmp, timeout=30)
     want = b"\x1b[1mcommand.ini:1:\x1b[0m record has no path and is dropped\r\n"
     if status != 1 or not output.startswith(want):
         failures.append(f"colour on a terminal:\n  got:  {(output, status)!r}\n  want: {want!r}, 1")
+
+
+def utf8_on_a_console(run, failures):
+    """Under Wine a program on a terminal writes to a console, which shows
+    the UTF-8 as letters, not as bytes of its own code page."""
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "command.ini"), "wb") as f:
+            f.write("[NEW]\nname=a\npath=b\nв=x\n".encode())
+        status, output = run_on_terminal(run.command, cwd=tmp, env=run.env)
+    # Wine's console may draw the text in pieces between escape sequences,
+    # moving the cursor over the spaces.
+    shown = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", output).replace(b" ", b"")
+    want = 'unknownkey"в";linepassedover'.encode()
+    if status != 1 or want not in shown:
+        failures.append(f"UTF-8 on a console:\n  got:  {(output, status)!r}\n  want: {want!r}, 1")
 
 
 def main():
@@ -373,12 +419,15 @@ def run_all(run, program, wine):
         if got != want:
             failures.append(f"{name}:\n  got:  {got!r}\n  want: {want!r}")
 
-    for name, contents, args, want_out, want_status in CHECK_CASES + ([] if wine else UTF8_CASES):
+    cases = CHECK_CASES + UTF8_CASES + (WINDOWS_CASES if wine else LINUX_CASES)
+    for name, contents, args, want_out, want_status in cases:
         with tempfile.TemporaryDirectory() as tmp:
             if contents is not None:
                 with open(os.path.join(tmp, "command.ini"), "wb") as f:
                     f.write(contents)
             out, status, err = run(args, tmp)
+            if want_status != 2:
+                want_out = run.noted(want_out)
             compare(name, (out, status), (want_out, want_status))
             if want_status == 2 and not err:
                 failures.append(f"{name}: no reason given on standard error")
@@ -405,7 +454,8 @@ def run_all(run, program, wine):
                     .replace("{dir}", run.native(folder))
                     .replace("{parent}", run.native(os.path.realpath(tmp)))
                     for line in want_out]
-            compare("--try: " + name, (out, status), (want, want_status))
+            compare("--try: " + name, (out, status),
+                    (run.noted(want, "files/command.ini"), want_status))
 
     # A "#" in the command file's folder is part of the path: on Linux the
     # opener gets it as %23, which no URI reader takes for an anchor.
@@ -419,10 +469,33 @@ def run_all(run, program, wine):
             out, status, _ = run(["C#/notes/command.ini", "--try", text], tmp)
             here = run.native(folder)
             opener_gets = run.platform(("file://" + here.replace("#", "%23"), "file:" + here))
-            compare("--try in a folder with #: " + text, (out, status), ([
+            compare("--try in a folder with #: " + text, (out, status), (run.noted([
                 f'C#/notes/command.ini:1: text "{text}" invokes the command "r"',
                 f"opens: file:{here}/readme.txt{anchor}",
-                f"opener gets: {opener_gets}/readme.txt{anchor}"], 0))
+                f"opener gets: {opener_gets}/readme.txt{anchor}"], "C#/notes/command.ini"), 0))
+
+    # Arguments and folders in any script: the command file in a folder named
+    # in Cyrillic, a Cyrillic name and word tried, a relative target beside it.
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(os.path.realpath(tmp), "Папка")
+        os.makedirs(folder)
+        open(os.path.join(folder, "readme.txt"), "w").close()
+        with open(os.path.join(folder, "command.ini"), "wb") as f:
+            f.write("[NEW]\nname=вики\npath=https://ru.wikipedia.org/wiki/$$1\nparam=1\n"
+                    "[NEW]\nname=r\npath=readme.txt\n".encode())
+        here = run.native(folder)
+        # xdg-open gets a file URI, its letters beyond ASCII percent-encoded.
+        uri_here = here if wine else here.replace("Папка", "%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0")
+        wiki = "https://ru.wikipedia.org/wiki/москва"
+        for text, marker, target, opener_gets in (
+                ("вики москва", 1, wiki, wiki),
+                ("r", 5, f"file:{here}/readme.txt", run.platform("{file}") + uri_here + "/readme.txt")):
+            out, status, _ = run(["Папка/command.ini", "--try", text], tmp)
+            want = run.noted([f'Папка/command.ini:{marker}: text "{text}" invokes the command '
+                              f'"{text.split()[0]}"', f"opens: {target}",
+                              f"opener gets: {opener_gets}"], "Папка/command.ini")
+            compare("--try beyond ASCII: " + text, (out, status),
+                    ([w.encode().decode("latin-1") for w in want], 0))
 
     with tempfile.TemporaryDirectory() as tmp:
         out, status, _ = run(["--help"], tmp)
@@ -436,10 +509,12 @@ def run_all(run, program, wine):
 
     if not wine:
         colour_on_a_terminal(program, failures)
+    else:
+        utf8_on_a_console(run, failures)
 
     for failure in failures:
         print("FAIL", failure)
-    print(f"{len(CHECK_CASES) + len(UTF8_CASES) + len(ENTRY_CASES) + len(TRY_CASES)} rows, "
+    print(f"{len(cases) + len(ENTRY_CASES) + len(TRY_CASES)} rows, "
           f"{len(failures)} failures")
     return 1 if failures else 0
 

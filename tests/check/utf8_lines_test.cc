@@ -1,9 +1,12 @@
-#include "utf8_lines.h"
-
+// The lines that the checker reports as not UTF-8, numbered as the reader
+// numbers them.
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
+
+#include "check.h"
+#include "unit/fakes.h"
 
 namespace tarvelo::check {
 namespace {
@@ -11,7 +14,16 @@ namespace {
 using namespace std::literals;
 using Lines = std::vector<int32_t>;
 
-TEST(LinesWithInvalidUtf8, Table) {
+Lines LinesWithInvalidUtf8(std::string_view bytes) {
+  Lines lines;
+  testing::FakeSystem system;
+  for (const Finding& f : CheckCommandFile(system, bytes).findings) {
+    if (f.message.find("not valid UTF-8") != std::string::npos) lines.push_back(f.line);
+  }
+  return lines;
+}
+
+TEST(CheckCommandFile, LinesWithInvalidUtf8) {
   static const struct {
     const char* what;
     std::string_view bytes;

@@ -48,33 +48,6 @@ TEST(WidgetUtf8Test, MakesValidTextAndMapsPositions) {
   }
 }
 
-TEST(WidgetUtf8Test, LastCharacterStartsWhereTheFieldShowsIt) {
-  static const struct {
-    const char* name;
-    std::string narrow;
-    int32_t start;
-  } cases[] = {
-      {"empty", "", 0},
-      {"ascii", "abc", 2},
-      {"two-byte letter", "\xC3\xA9", 0},
-      {"two-byte letter after ascii", "g\xC3\xA9", 1},
-      {"three-byte letter", "a\xE2\x82\xAC", 1},
-      {"four-byte letter", "ab\xF0\x9F\x8D\x95", 2},
-      {"ascii after a letter", "\xC3\xA9z", 2},
-      // Each byte that starts no sequence is a character of its own.
-      {"bad byte after a letter", "\xC3\xA9\xA9", 2},
-      {"single-byte encoding", "caf\xE9!", 4},
-      {"overlong form", "\xC0\xAF", 1},
-      // A sequence cut at the end is not shown; it goes as one.
-      {"cut two-byte letter", "g\xC3", 1},
-      {"cut four-byte letter", "g\xF0\x9F\x8D", 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(LastCharacterStart(c.narrow), c.start);
-  }
-}
-
 TEST(WidgetUtf8Test, PositionsOutsideTheTextGoToItsEnds) {
   const WidgetUtf8 w = ToWidgetUtf8("\xE9!");
   EXPECT_EQ(w.Position(-5), 0);

@@ -1,10 +1,12 @@
 // Checks that a built program carries, as its manifest (RT_MANIFEST 1), a
 // declaration that it is aware of the system's DPI. A program without one is
 // stretched by Windows at any scale above 100 %, while Wine draws it at the
-// real scale either way: only its resources tell the two apart there.
+// real scale either way: only its resources tell the two apart there. And
+// that the manifest sets no process code page (activeCodePage), which only
+// newer Windows versions follow: the program is to work the same on all.
 //
-// Usage: dpi_manifest PROGRAM.exe. Status 0 when the declaration is there,
-// 1 with the reason on standard error when it is not.
+// Usage: dpi_manifest PROGRAM.exe. Status 0 when the manifest is as it should
+// be, 1 with the reason on standard error when it is not.
 #include <windows.h>
 
 #include <algorithm>
@@ -89,6 +91,9 @@ int main(int argc, char** argv) {
   FreeLibrary(module);
   if (!DeclaresDpiAwareness(xml)) {
     return Fail(argv[1], ("its manifest declares no DPI awareness:\n" + xml).c_str());
+  }
+  if (ElementText(xml, "activeCodePage")) {
+    return Fail(argv[1], ("its manifest sets the process code page:\n" + xml).c_str());
   }
   return 0;
 }

@@ -9,11 +9,15 @@ its server. The run restarts the prefix's server for its own display, so
 nothing else may use the prefix meanwhile; at the end it restarts it again,
 persistent and away from that display, for the prefix's owner to stop. The
 shell's open requests are observed through a recording program registered in
-the prefix as the http, https, tarvelo-test, folder and .txt handler. Prints
-one line per case and closes with "N passed, N failed".
+the prefix as the http, https, tarvelo-test, folder and .txt handler. Wine
+runs in the real UTF-8 locale that LC_ALL and LOCPATH name (the run's
+wine_prefix.sh makes it), and letters beyond the keyboard layout are typed on
+spare keys mapped before Wine starts. Prints one line per case and closes with
+"N passed, N failed".
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -22,6 +26,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from terminal import run_on_terminal  # noqa: E402
 from x_desktop import XDesktop, wait_until  # noqa: E402
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
@@ -38,6 +43,9 @@ RECORDER = ROOT / "rec"
 ELSEWHERE = ROOT / "elsewhere"
 WIN_ROOT = "C:\\" + ROOT_NAME
 WIN_EXE = WIN_ROOT + "\\app\\tarvelo.exe"
+# A program folder whose own name is beyond every ANSI code page.
+OWN_NAME = "Программа"
+ELSEWHERE_APP = ROOT / OWN_NAME
 
 COMMANDS = """\
 [NEW]
@@ -66,6 +74,12 @@ path=.
 name=école
 path=http://ecole.example/
 [NEW]
+name=café
+path=http://cafe.example/
+[NEW]
+name=jose
+path=José
+[NEW]
 name=nofile
 path=file:C:/nothing/x.txt
 [NEW]
@@ -83,8 +97,47 @@ param=1
 name=wik
 path=https://wik.example/
 """
-# The launcher reads its command file in the ANSI code page.
+# Saved as a Western Windows' editors saved it before UTF-8: in the system's
+# ANSI code page, which the launcher decodes since the file is not UTF-8.
 ANSI = "cp1252"
+
+# Commands in any script, in command files saved each way that Windows
+# editors save them. The first one stands for every name that the ANSI code
+# page would turn into "????", as it turns what is typed into "?".
+UNICODE_COMMANDS = """\
+title=Лаунчер 東
+[NEW]
+name=мама
+path=https://mama.example/
+[NEW]
+name=вики
+path=https://ru.wikipedia.org/wiki/$$1
+param=1
+[NEW]
+name=вино
+path=https://wine.example/
+[NEW]
+name=g
+path=https://search.example/?q=$$1
+param=1
+[NEW]
+name=pap
+path=Папка
+[NEW]
+name=wen
+path=文件夹
+[NEW]
+name=jose
+path=José
+[NEW]
+name=nofile
+path=file:C:/nothing/Папка.txt
+"""
+UNICODE_FOLDERS = ("Папка", "文件夹", "José")
+# Spare keycodes that Wine takes, and the letters typed on them.
+SPARE_KEYS = dict(zip((93, 97, 103, 120, 132, 121, 122, 123, 128, 130),
+                      ("Cyrillic_ve", "Cyrillic_i", "Cyrillic_ka", "Cyrillic_en", "Cyrillic_o",
+                       "Cyrillic_em", "Cyrillic_es", "Cyrillic_a", "U6771", "U4EAC")))
 
 
 desktop = None  # the run's XDesktop, which main starts
@@ -146,19 +199,19 @@ def register_recorder():
 def recorded():
     """What the recording program was asked to open, one entry a request."""
     path = RECORDER / "opened.txt"
-    return path.read_bytes().decode("latin-1").splitlines() if path.exists() else None
+    return path.read_bytes().decode("utf-8").splitlines() if path.exists() else None
 
 
 class Launcher:
     started = []  # so that a failed case leaves no launcher behind
 
-    def __init__(self, cwd=APP):
+    def __init__(self, cwd=APP, exe=WIN_EXE):
         (RECORDER / "opened.txt").unlink(missing_ok=True)
         # Standard error goes to a file, not a pipe, which a daemon that Wine
         # starts could hold open; Wine's own diagnostics are off, so that
         # what it holds is the launcher's.
         self.errors_file = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([WINE, WIN_EXE], cwd=cwd,
+        self.process = subprocess.Popen([WINE, exe], cwd=cwd,
                                         env=dict(desktop.env, WINEDEBUG="-all"),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=self.errors_file)
@@ -284,6 +337,9 @@ RUNS = [
     # A pasted tab is a space.
     ("a pasted tab", APP, "google ", paste_then_enter("a\tb"), "https://search.example/?q=a%20b"),
     ("a letter beyond ASCII", APP, "é", lambda l: l.key("Return"), "http://ecole.example/"),
+    ("a code-page-1252 name", APP, "caf", lambda l: l.key("Return"), "http://cafe.example/"),
+    ("a code-page-1252 folder", APP, "jose", lambda l: l.key("Return"),
+     windows_path(APP / "José")),
     # Backspace over "cole" takes the whole typed letter: Enter finds the
     # field empty, and "wi" typed then stands alone.
     ("Backspace after a letter beyond ASCII", APP, "é",
@@ -320,14 +376,15 @@ REFUSED = [
 ]
 
 
-def one_refused(name, typed, target, reason):
-    launcher = Launcher()
+def one_refused(name, typed, target, reason, launcher=None):
+    launcher = launcher or Launcher()
     launcher.type(typed)
     launcher.key("Return")
     status = launcher.exit_status()
     errors = launcher.errors()
     check(status == 1, f"exit status {status}, stderr {errors!r}")
-    want = f"tarvelo: cannot open {target}: the shell refused it ({reason})\r\n".encode(ANSI)
+    # A file gets the line in UTF-8, whatever the code page.
+    want = f"tarvelo: cannot open {target}: the shell refused it ({reason})\r\n".encode()
     check(errors == want, f"stderr {errors!r}, expected {want!r}")
     time.sleep(1)  # the handler would have been started before the launcher ended
     check(recorded() is None, f"opened {recorded()!r}")
@@ -407,21 +464,24 @@ def test_title_lines():
         command_ini.write_text(COMMANDS, encoding=ANSI)
 
 
+def saved_as(text, encoding):
+    """text as a Windows editor saves it in encoding, with CRLF line ends."""
+    data = text.replace("\n", "\r\n").encode(encoding)
+    return b"\xfe\xff" + data if encoding == "utf-16-be" else data
+
+
 def test_command_files_as_windows_editors_save_them():
     # (how it was saved, its bytes' encoding, typed, opened). A byte-order
-    # mark would hide the first line, the title; UTF-16 letters arrive in the
-    # ANSI code page, so that a typed "é" finds "école".
-    cases = [("UTF-8 with a byte-order mark", "utf-8-sig", "wi", "https://wiki.example/start"),
+    # mark would hide the first line, the title; every way a typed "é" finds
+    # "école".
+    cases = [("UTF-8 without a byte-order mark", "utf-8", "é", "http://ecole.example/"),
+             ("UTF-8 with a byte-order mark", "utf-8-sig", "é", "http://ecole.example/"),
              ("UTF-16LE", "utf-16", "é", "http://ecole.example/"),
              ("UTF-16BE", "utf-16-be", "é", "http://ecole.example/")]
     command_ini = APP / "command.ini"
     try:
         for how, encoding, typed, expected in cases:
-            text = ("title=Saved as " + how + "\n" + COMMANDS).replace("\n", "\r\n")
-            data = text.encode(encoding)
-            if encoding == "utf-16-be":
-                data = b"\xfe\xff" + data
-            command_ini.write_bytes(data)
+            command_ini.write_bytes(saved_as("title=Saved as " + how + "\n" + COMMANDS, encoding))
             launcher = Launcher()
             wait_for(lambda: launcher.title() == "Saved as " + how, 5, f"{how}: the title")
             launcher.type(typed)
@@ -430,6 +490,61 @@ def test_command_files_as_windows_editors_save_them():
             stop_launchers()
     finally:
         command_ini.write_text(COMMANDS, encoding=ANSI)
+
+
+WIKI = "https://ru.wikipedia.org/wiki/"
+
+# What is typed, the keys then, and what opens, from UNICODE_COMMANDS. The
+# launcher hands every letter on as it is; a browser encodes it.
+UNICODE_RUNS = [
+    ("a Cyrillic name typed and completed", "ви", ["Return"], WIKI),
+    ("a Cyrillic search word", "вики москва", ["Return"], WIKI + "москва"),
+    ("a CJK search word", "g 東京", ["Return"], "https://search.example/?q=東京"),
+    ("a Cyrillic folder", "pap", ["Return"], windows_path(APP / "Папка")),
+    ("a CJK folder", "wen", ["Return"], windows_path(APP / "文件夹")),
+    ("a folder beyond ASCII in code page 1252", "jose", ["Return"], windows_path(APP / "José")),
+    # "вин" shows "вино"; Backspace takes the suggestion and the whole "н",
+    # and "ви" completes to the first command beginning with it.
+    ("Backspace over a Cyrillic suggestion", "вин", ["BackSpace", "Return"], WIKI),
+    # Tab accepts "вики" for "ви", the caret after its last letter.
+    ("Tab over a Cyrillic suggestion", "ви", ["Tab", "space", *(f"Cyrillic_{c}" for c in (
+        "em", "o", "es", "ka", "ve", "a")), "Return"], WIKI + "москва"),
+]
+
+
+# How the command file of UNICODE_RUNS is saved.
+UNICODE_FILES = [("UTF-8 without a byte-order mark", "utf-8"),
+                 ("UTF-8 with a byte-order mark", "utf-8-sig"), ("UTF-16LE", "utf-16")]
+
+
+def one_unicode_run(encoding, typed, keys, expected):
+    command_ini = APP / "command.ini"
+    command_ini.write_bytes(saved_as(UNICODE_COMMANDS, encoding))
+    try:
+        launcher = Launcher()
+        if typed is None:
+            wait_for(lambda: launcher.title() == "Лаунчер 東", 5, "the title")
+            launcher.key("Escape")
+            expect_nothing_opened(launcher)
+            return
+        if typed == "nofile":
+            # Refused, and said so in UTF-8.
+            one_refused("", typed, "file:C:/nothing/Папка.txt", "file not found", launcher)
+            return
+        launcher.type(typed)
+        launcher.key(*keys)
+        expect_opened(launcher, expected)
+    finally:
+        command_ini.write_text(COMMANDS, encoding=ANSI)
+
+
+def test_a_program_folder_beyond_the_code_page():
+    # Started from elsewhere, as a shortcut starts it: the launcher finds its
+    # own folder, reads the command file there and opens beside itself.
+    launcher = Launcher(cwd=ELSEWHERE, exe=windows_path(ELSEWHERE_APP / "tarvelo.exe"))
+    launcher.type("doc")
+    launcher.key("Return")
+    expect_opened(launcher, windows_path(ELSEWHERE_APP / "doc.txt"))
 
 
 def test_window_layer_in_a_real_window():
@@ -476,6 +591,22 @@ def test_window_scaled_to_the_system_dpi():
         set_system_dpi(None)
 
 
+def test_the_refusal_line_reads_right_on_a_console_and_in_a_file():
+    # The probe ends as a refused request does, its line holding Cyrillic and
+    # CJK letters. Wine gives a console program on a terminal a console,
+    # which shows characters, not bytes in its own code page.
+    probe = windows_path(APP / "fault_probe.exe")
+    line = "tarvelo: cannot open file:C:/Папка 文: refused".encode()
+    result = run([WINE, probe, "fail"], timeout=30)
+    check((result.returncode, result.stderr) == (1, line + b"\r\n"),
+          f"to a file: status {result.returncode}, stderr {result.stderr!r}")
+    status, shown = run_on_terminal([WINE, probe, "fail"], stream="stderr", env=desktop.env,
+                                    timeout=30)
+    # The terminal adds a carriage return of its own to each line end.
+    check(status == 1 and re.search(re.escape(line) + rb"\r*\n", shown),
+          f"on a console: status {status}, shown {shown!r}")
+
+
 def test_faults_end_with_status_minus_one():
     probe = windows_path(APP / "fault_probe.exe")
     cases = [("access", 255, True), ("throw", 255, True), ("abort", 255, True), ("none", 0, False)]
@@ -486,9 +617,14 @@ def test_faults_end_with_status_minus_one():
 
 
 def set_up():
-    for folder in (APP, RECORDER, ELSEWHERE):
+    for folder in (APP, RECORDER, ELSEWHERE, ELSEWHERE_APP):
         folder.mkdir(parents=True)
+    for name in UNICODE_FOLDERS:
+        (APP / name).mkdir()
     shutil.copy(BUILD / "tarvelo.exe", APP)
+    shutil.copy(BUILD / "tarvelo.exe", ELSEWHERE_APP)
+    (ELSEWHERE_APP / "command.ini").write_bytes(saved_as(COMMANDS, "utf-8"))
+    (ELSEWHERE_APP / "doc.txt").write_text("a document\n")
     shutil.copy(BUILD / "tests" / "windows" / "fault_probe.exe", APP)
     shutil.copy(BUILD / "tests" / "windows" / "window_rect.exe", APP)
     shutil.copy(BUILD / "tests" / "windows" / "record_open.exe", RECORDER)
@@ -515,6 +651,10 @@ def main():
     # Each row of RUNS is a case of its own.
     tests = [(row[0], lambda row=row: one_run(*row)) for row in RUNS]
     tests += [(row[0], lambda row=row: one_refused(*row)) for row in REFUSED]
+    tests += [(f"{how}: {row[0]}", lambda e=encoding, row=row: one_unicode_run(e, *row[1:]))
+              for how, encoding in UNICODE_FILES
+              for row in UNICODE_RUNS + [("a refused target beyond ASCII", "nofile", [], None),
+                                         ("a title beyond ASCII", None, [], None)]]
     tests += [(name, f) for name, f in globals().items() if name.startswith("test_")]
     passed = failed = 0
     try:
@@ -523,6 +663,8 @@ def main():
             # lacks, xdotool remaps a spare key while typing, which Wine reads
             # too late.
             desktop.run(["setxkbmap", "fr"])
+            for keycode, keysym in SPARE_KEYS.items():
+                desktop.run(["xmodmap", "-e", f"keycode {keycode} = {keysym}"])
             restart_wine()
             set_up()
             for name, test in tests:

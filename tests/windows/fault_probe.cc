@@ -1,5 +1,7 @@
 // Faults in the way its argument names, after installing the launcher's fault
-// handler, so that the tests can watch what the process reports and returns.
+// handler, so that the tests can watch what the process reports and returns;
+// or, with "fail", ends as a refused open request does, with a line that
+// holds letters beyond every ANSI code page.
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
     throw std::runtime_error("nobody catches this");
   } else if (how == "abort") {
     std::abort();
+  } else if (how == "fail") {
+    tarvelo::DefaultSystem().EndProgramFailed(
+        "tarvelo: cannot open file:C:/\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 "
+        "\xE6\x96\x87: refused");
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // The real system layer against the Windows file system on drive C: the
-// opener's drive letters, roots and relative paths resolved through _getcwd
-// and _stat, and what ReadFile reads.
+// opener's drive letters, roots and relative paths resolved through _wgetcwd
+// and _wstat64, in names of any script, and what ReadFile reads.
 #include <gtest/gtest.h>
 #include <process.h>
 #include <windows.h>
@@ -31,6 +31,19 @@ class RecordingSystem final : public Win32System {
   std::vector<std::string> opened;
 };
 
+// The narrow form of a path: UTF-8, whatever the system's code page.
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+const std::string kCyrillic = "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0";  // Папка
+const std::string kCjk = "\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9";           // 文件夹
+
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string Slashed(std::string path) {
   for (char& c : path) {
     if (c == '\\') c = '/';
@@ -44,9 +57,12 @@ class SystemTest : public testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("tarvelo-system-" + std::to_string(_getpid()));
     fs::create_directories(folder_ / "sub");
+    fs::create_directories(folder_ / PathOf(kCyrillic));
+    fs::create_directories(folder_ / PathOf(kCjk));
     std::ofstream(folder_ / "note.txt") << "x";
+    std::ofstream(folder_ / PathOf(kCjk + ".txt")) << "x";
     previous_ = fs::current_path();
-    system_.ChangeDirectory(folder_.string());
+    system_.ChangeDirectory(Utf8Of(folder_));
   }
   void TearDown() override {
     fs::current_path(previous_);
@@ -69,13 +85,18 @@ class SystemTest : public testing::Test {
 };
 
 TEST_F(SystemTest, WorkingDirectoryIsTheFolderChangedTo) {
-  EXPECT_EQ(fs::path(system_.CurrentDirectory()), fs::path(folder_));
+  EXPECT_EQ(system_.CurrentDirectory(), Utf8Of(folder_));
   ASSERT_EQ(Here().substr(0, 3), "C:/") << "the test folder must lie on drive C";
+  for (const std::string& name : {kCyrillic, kCjk}) {
+    system_.ChangeDirectory(Utf8Of(folder_) + "\\" + name);
+    EXPECT_EQ(system_.CurrentDirectory(), Utf8Of(folder_ / PathOf(name)));
+    EXPECT_EQ(fs::current_path(), folder_ / PathOf(name));
+  }
 }
 
 TEST_F(SystemTest, StatTellsFilesFromFolders) {
-  static const struct {
-    const char* path;
+  const struct {
+    std::string path;
     EntryKind kind;
   } cases[] = {
       {"note.txt", EntryKind::kFile},
@@ -88,6 +109,9 @@ TEST_F(SystemTest, StatTellsFilesFromFolders) {
       {"note<", EntryKind::kNone},
       {"note.tx>", EntryKind::kNone},
       {"<", EntryKind::kNone},
+      {kCyrillic, EntryKind::kFolder},
+      {kCjk + ".txt", EntryKind::kFile},
+      {kCyrillic + "/x", EntryKind::kNone},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(system_.Stat(row.path), row.kind) << row.path;
@@ -114,6 +138,8 @@ TEST_F(SystemTest, DriveAndRelativeTargetsOnDriveC) {
       {"..", "file:" + parent},
       {"C:\\nothing\\x.txt", "http:C:\\nothing\\x.txt"},
       {"missing.txt", "http:missing.txt"},
+      {kCyrillic, "file:" + here + "/" + kCyrillic},
+      {kCjk + ".txt#top", "file:" + here + "/" + kCjk + ".txt#top"},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(Opened(row.target), row.opened) << "target '" << row.target << "'";
@@ -168,6 +194,7 @@ TEST_F(SystemTest, ReadFileReadsOnlyARegularFile) {
   std::ofstream("big.ini", std::ios::binary) << std::string(300000, 'x');
   std::ofstream("wide.ini", std::ios::binary) << "\xFF\xFEn\0=\0a\0\r\0\n\0"s;
   std::ofstream("wide-be.ini", std::ios::binary) << "\xFE\xFF\0n\0="s;
+  std::ofstream(PathOf(kCyrillic + ".ini"), std::ios::binary) << "\xE6\x96\x87";
   const std::string pipe_name = "\\\\.\\pipe\\tarvelo-read-" + std::to_string(_getpid());
   const HANDLE pipe = CreateNamedPipeA(pipe_name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1,
                                        4096, 4096, 0, nullptr);
@@ -178,8 +205,12 @@ TEST_F(SystemTest, ReadFileReadsOnlyARegularFile) {
     std::string bytes;
     FileEncoding encoding;
   } cases[] = {
-      {"plain.ini", FileFound::kRead, "a\r\n\0\xFF\xEF\xBB\xBF"s, FileEncoding::kNarrow},
-      {"big.ini", FileFound::kRead, std::string(300000, 'x'), FileEncoding::kNarrow},
+      // Not UTF-8: read in the system's code page, 1252 under Wine.
+      {"plain.ini", FileFound::kRead, "a\r\n\0\xC3\xBF\xC3\xAF\xC2\xBB\xC2\xBF"s,
+       FileEncoding::kCodePage},
+      {"big.ini", FileFound::kRead, std::string(300000, 'x'), FileEncoding::kUtf8},
+      {kCyrillic + ".ini", FileFound::kRead, "\xE6\x96\x87", FileEncoding::kUtf8},
+      {kCyrillic, FileFound::kFolder, "", FileEncoding::kNarrow},
       {"wide.ini", FileFound::kRead, "n=a\r\n", FileEncoding::kUtf16Le},
       {"wide-be.ini", FileFound::kRead, "n=", FileEncoding::kUtf16Be},
       {"sub", FileFound::kFolder, "", FileEncoding::kNarrow},
@@ -197,25 +228,23 @@ TEST_F(SystemTest, ReadFileReadsOnlyARegularFile) {
     EXPECT_EQ(read.encoding, row.encoding);
     EXPECT_EQ(sink.got, row.bytes);
     if (row.found == FileFound::kRead) {
-      EXPECT_EQ(read.bytes, fs::file_size(row.path));
-      EXPECT_EQ(sink.expected, fs::file_size(row.path));
+      EXPECT_EQ(read.bytes, fs::file_size(PathOf(row.path)));
+      EXPECT_EQ(sink.expected, fs::file_size(PathOf(row.path)));
     }
   }
   CloseHandle(pipe);
 }
 
-// The ANSI code page's own bytes, and its default character for what it
-// lacks. Rows for the code page the system uses; Wine's and a Western
-// Windows' is 1252.
-TEST_F(SystemTest, NarrowFromUtf16UsesTheAnsiCodePage) {
-  if (GetACP() != 1252) GTEST_SKIP() << "rows for code page 1252; this system uses " << GetACP();
+// Every character, whatever the system's code page.
+TEST_F(SystemTest, NarrowFromUtf16GivesUtf8) {
   static const struct {
     std::u16string_view text;
     std::string narrow;
   } cases[] = {
       {u"plain", "plain"},
-      {u"caf\u00E9 \u20AC", "caf\xE9 \x80"},
-      {u"\u4E2D\u6587", "??"},
+      {u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {u"\u4E2D\u6587", "\xE4\xB8\xAD\xE6\x96\x87"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.narrow);

@@ -24,14 +24,14 @@ class ToolkitTest : public testing::Test {
     toolkit.FocusTextField();
   }
 
-  static HWND Window() { return FindWindowA("TarveloWindow", nullptr); }
+  static HWND Window() { return FindWindowW(L"TarveloWindow", nullptr); }
   static HWND Panel() { return GetWindow(Window(), GW_CHILD); }
-  static HWND Edit() { return FindWindowExA(Panel(), nullptr, "EDIT", nullptr); }
+  static HWND Edit() { return FindWindowExW(Panel(), nullptr, L"EDIT", nullptr); }
 
   static Event Next() { return DefaultToolkit().WaitEvent(); }
   // A close request queued behind whatever is pending: the event that shows
   // that nothing else was.
-  static void PostMarker() { PostMessageA(Window(), WM_CLOSE, 0, 0); }
+  static void PostMarker() { PostMessageW(Window(), WM_CLOSE, 0, 0); }
 
   static void ExpectEvent(EventKind kind, EventSource source, const char* what) {
     const Event e = Next();
@@ -76,63 +76,95 @@ TEST_F(ToolkitTest, TextSetByTheProgramReportsNothing) {
   EXPECT_TRUE(IsWindow(Window())) << "a close request must leave the window";
 }
 
+// The launcher counts bytes of UTF-8, the control UTF-16 units; a typed
+// letter arrives whole, whatever the ANSI code page holds.
 TEST_F(ToolkitTest, TypingOverTheSelectionIsOneActionOfTheField) {
   static const struct {
     const char* text;
-    int anchor, caret;
-    char typed;
+    int anchor, caret;  // in bytes
+    int from, to;       // in the control's units
+    wchar_t typed;
     const char* after;
   } cases[] = {
-      {"abcdef", 5, 1, 'Z', "aZf"},  // caret before the anchor
-      {"abcdef", 1, 5, 'Z', "aZf"},
-      {"abc", 3, 3, 'x', "abcx"},  // no selection: typed at the caret
-      {"google", 6, 2, 'o', "goo"},
+      {"abcdef", 5, 1, 1, 5, L'Z', "aZf"},  // caret before the anchor
+      {"abcdef", 1, 5, 1, 5, L'Z', "aZf"},
+      {"abc", 3, 3, 3, 3, L'x', "abcx"},  // no selection: typed at the caret
+      {"google", 6, 2, 2, 6, L'o', "goo"},
+      // "ви" completed to "вики", then "в" typed over the suggestion.
+      {"\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8", 8, 4, 2, 4, L'\u0432', "\xD0\xB2\xD0\xB8\xD0\xB2"},
+      {"g \xE6\x9D\xB1\xE4\xBA\xAC", 8, 5, 3, 4, L'\u4EAC', "g \xE6\x9D\xB1\xE4\xBA\xAC"},
+      // A letter of four bytes is a surrogate pair in the control.
+      {"\xF0\x9F\x98\x80xy", 6, 4, 2, 4, L'z', "\xF0\x9F\x98\x80z"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.text);
     field_->SetText(row.text);
+    EXPECT_EQ(field_->ReadText(), row.text);
     field_->Select(row.anchor, row.caret);
     DWORD from = 0, to = 0;
-    SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    EXPECT_EQ(static_cast<int>(from), std::min(row.anchor, row.caret));
-    EXPECT_EQ(static_cast<int>(to), std::max(row.anchor, row.caret));
-    PostMessageA(Edit(), WM_CHAR, static_cast<WPARAM>(row.typed), 0);
+    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(static_cast<int>(from), row.from);
+    EXPECT_EQ(static_cast<int>(to), row.to);
+    PostMessageW(Edit(), WM_CHAR, static_cast<WPARAM>(row.typed), 0);
     ExpectEvent(EventKind::kAction, EventSource::kField, "typed");
     EXPECT_EQ(field_->ReadText(), row.after);
   }
+}
+
+// A byte that starts no UTF-8 sequence (a command file with a UTF-8 mark may
+// hold one) is shown as U+FFFD, one unit; the launcher's positions still
+// count the bytes it set.
+TEST_F(ToolkitTest, SelectionCountsTheBytesTheProgramSet) {
+  field_->SetText(
+      "a\xFF"
+      "bc");
+  EXPECT_EQ(field_->ReadText(),
+            "a\xEF\xBF\xBD"
+            "bc");
+  field_->Select(4, 2);
+  DWORD from = 0, to = 0;
+  SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(static_cast<int>(from), 2);
+  EXPECT_EQ(static_cast<int>(to), 4);
 }
 
 TEST_F(ToolkitTest, TabAndRightAcceptTheSuggestionAndKeepTheFocus) {
   static const struct {
     const char* name;
     WPARAM key;
-    int anchor, caret;
-    int from, to;       // the selection after the key
+    const char* text;
+    int anchor, caret;  // in bytes
+    int from, to;       // the selection after the key, in the control's units
     const char* after;  // the text after an "x" is typed then
   } cases[] = {
-      {"suggestion", VK_TAB, 6, 2, 6, 6, "googlex"},
-      {"everything selected", VK_TAB, 0, 6, 6, 6, "googlex"},
-      {"nothing selected", VK_TAB, 3, 3, 3, 3, "gooxgle"},
-      {"selection short of the end", VK_TAB, 1, 3, 1, 3, "gxgle"},
-      {"Right, suggestion", VK_RIGHT, 6, 2, 6, 6, "googlex"},
-      {"Right, everything selected", VK_RIGHT, 0, 6, 6, 6, "googlex"},
+      {"suggestion", VK_TAB, "google", 6, 2, 6, 6, "googlex"},
+      {"everything selected", VK_TAB, "google", 0, 6, 6, 6, "googlex"},
+      {"nothing selected", VK_TAB, "google", 3, 3, 3, 3, "gooxgle"},
+      {"selection short of the end", VK_TAB, "google", 1, 3, 1, 3, "gxgle"},
+      {"Right, suggestion", VK_RIGHT, "google", 6, 2, 6, 6, "googlex"},
+      {"Right, everything selected", VK_RIGHT, "google", 0, 6, 6, 6, "googlex"},
       // Nothing to accept: the caret moves on as usual.
-      {"Right, nothing selected", VK_RIGHT, 3, 3, 4, 4, "googxle"},
+      {"Right, nothing selected", VK_RIGHT, "google", 3, 3, 4, 4, "googxle"},
+      // "ви" completed to "вики".
+      {"Cyrillic suggestion", VK_TAB, "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8", 8, 4, 4, 4,
+       "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8x"},
+      {"Right, Cyrillic suggestion", VK_RIGHT, "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8", 8, 4, 4, 4,
+       "\xD0\xB2\xD0\xB8\xD0\xBA\xD0\xB8x"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    field_->SetText("google");
+    field_->SetText(row.text);
     field_->Select(row.anchor, row.caret);
-    PostMessageA(Edit(), WM_KEYDOWN, row.key, 0);
+    PostMessageW(Edit(), WM_KEYDOWN, row.key, 0);
     PostMarker();
     ExpectEvent(EventKind::kCloseRequest, EventSource::kWindow, "the key is no editing action");
     DWORD from = 0, to = 0;
-    SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
     EXPECT_EQ(static_cast<int>(from), row.from);
     EXPECT_EQ(static_cast<int>(to), row.to);
     EXPECT_EQ(GetFocus(), Edit());
-    EXPECT_EQ(field_->ReadText(), "google");
-    PostMessageA(Edit(), WM_CHAR, 'x', 0);
+    EXPECT_EQ(field_->ReadText(), row.text);
+    PostMessageW(Edit(), WM_CHAR, L'x', 0);
     ExpectEvent(EventKind::kAction, EventSource::kField, "typed after the key");
     EXPECT_EQ(field_->ReadText(), row.after);
   }
@@ -158,7 +190,7 @@ TEST_F(ToolkitTest, TheFieldTellsWhetherTheLastEditWasBackspace) {
     SCOPED_TRACE(row.name);
     field_->SetText("google");
     field_->Select(6, 2);
-    PostMessageA(Edit(), row.message, row.key, 0);
+    PostMessageW(Edit(), row.message, row.key, 0);
     ExpectEvent(EventKind::kAction, EventSource::kField, "edited");
     EXPECT_EQ(field_->ReadText(), row.after);
     EXPECT_EQ(field_->LastEditWasBackspace(), row.backspace);
@@ -166,9 +198,9 @@ TEST_F(ToolkitTest, TheFieldTellsWhetherTheLastEditWasBackspace) {
 }
 
 TEST_F(ToolkitTest, EnterAndEscapeInTheFieldPressTheButtonsInOrder) {
-  PostMessageA(Edit(), WM_KEYDOWN, VK_RETURN, 0);
-  PostMessageA(Edit(), WM_KEYDOWN, VK_ESCAPE, 0);
-  PostMessageA(Edit(), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(Edit(), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(Edit(), WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(Edit(), WM_KEYDOWN, VK_RETURN, 0);
   ExpectEvent(EventKind::kAction, EventSource::kOkButton, "Enter");
   ExpectEvent(EventKind::kAction, EventSource::kCancelButton, "Escape");
   ExpectEvent(EventKind::kAction, EventSource::kOkButton, "Enter again");
@@ -177,9 +209,13 @@ TEST_F(ToolkitTest, EnterAndEscapeInTheFieldPressTheButtonsInOrder) {
 
 TEST_F(ToolkitTest, TitleIsReplaced) {
   DefaultToolkit().SetTitle("Second title");
-  char title[64] = {};
-  GetWindowTextA(Window(), title, sizeof title);
-  EXPECT_STREQ(title, "Second title");
+  wchar_t title[64] = {};
+  GetWindowTextW(Window(), title, 64);
+  EXPECT_STREQ(title, L"Second title");
+  DefaultToolkit().SetTitle(
+      "\xD0\x9B\xD0\xB0\xD1\x83\xD0\xBD\xD1\x87\xD0\xB5\xD1\x80 \xE6\x9D\xB1");
+  GetWindowTextW(Window(), title, 64);
+  EXPECT_STREQ(title, L"\u041B\u0430\u0443\u043D\u0447\u0435\u0440 \u6771");
 }
 
 }  // namespace

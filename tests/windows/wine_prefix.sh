@@ -4,6 +4,9 @@
 # WINEPREFIX (WINE and WINESERVER: its wine64 and its server). create boots a
 # new one with a persistent server, which keeps it warm between the many short
 # Wine processes of the run; remove stops that server and deletes the prefix.
+# create also generates the UTF-8 locale that LC_ALL names into LOCPATH
+# (TARVELO_LOCALES, the same folder), from the definitions of Debian's
+# locales package: Wine needs a real one to name files in any script.
 set -euo pipefail
 : "${WINEPREFIX:?}" "${WINE:?}" "${WINESERVER:?}"
 
@@ -13,12 +16,19 @@ remove() {
     "$WINESERVER" -w 2>/dev/null || true
     rm -rf "$WINEPREFIX"
   fi
+  if [[ -n ${TARVELO_LOCALES-} ]]; then rm -rf "$TARVELO_LOCALES"; fi
 }
 
 case ${1-} in
   create)
     # What an interrupted run left behind.
     remove
+    if [[ -n ${TARVELO_LOCALES-} ]]; then
+      mkdir -p "$TARVELO_LOCALES"
+      locale=${LC_ALL%.UTF-8}
+      LC_ALL=C localedef -i "$locale" -f UTF-8 "$TARVELO_LOCALES/$LC_ALL" ||
+        { echo "localedef could not make $LC_ALL" >&2; exit 1; }
+    fi
     mkdir -p "$WINEPREFIX"
     # Wine's daemons outlive this script: none of them may hold ctest's pipes.
     "$WINESERVER" -p </dev/null >/dev/null 2>&1

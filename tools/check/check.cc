@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "placeholders.h"
+#include "platform/utf8.h"
 #include "quote.h"
 
 namespace tarvelo::check {
@@ -62,10 +63,18 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
 
   Catalogue catalogue;
   std::vector<RecordLines> lines_of;  // by the index a record is created at
+  std::vector<Finding> not_utf8;      // after the others of their line
   ReadCommands(bytes, catalogue, nullptr, [&](const LineRead& line) {
     if (line.kind == Kind::kIgnored) ++result.lines_passed_over;
     if (auto message = Explained(line))
       result.findings.push_back({line.number, std::move(*message)});
+    const std::u16string_view raw = line.raw.View();
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char16_t c) { return c < 0x80; });
+    if (!ascii && !IsUtf8(ToNarrow(line.raw))) {
+      not_utf8.push_back({line.number,
+                          "line holds bytes that are not valid UTF-8 (was the file saved in "
+                          "another encoding?)"});
+    }
     if (!line.record) return;
     if (*line.record >= lines_of.size()) lines_of.resize(*line.record + 1);
     RecordLines& at = lines_of[*line.record];
@@ -117,6 +126,7 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
     }
   }
 
+  result.findings.insert(result.findings.end(), not_utf8.begin(), not_utf8.end());
   std::stable_sort(result.findings.begin(), result.findings.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return result;

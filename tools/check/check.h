@@ -25,11 +25,12 @@ struct CheckResult {
 };
 
 // Reads bytes with the launcher's own reader and reports: lines passed over
-// and why, values cut by a comment, records that pruning drops, names that an
-// earlier record always answers first or that begin with white space, paths
-// whose placeholders do not fit param, and web addresses without a scheme
-// whose query takes typed words unencoded.
-// Schemes are judged by the handlers that system names.
+// and why, lines that hold bytes which are not UTF-8 (the launcher's narrow
+// form) numbered as the reader numbers them, values cut by a comment,
+// records that pruning drops, names that an earlier record always answers
+// first or that begin with white space, paths whose placeholders do not fit
+// param, and web addresses without a scheme whose query takes typed words
+// unencoded. Schemes are judged by the handlers that system names.
 CheckResult CheckCommandFile(System& system, std::string_view bytes);
 
 }  // namespace tarvelo::check

@@ -42,14 +42,18 @@ std::optional<std::string> UnreadableReason(const FileRead& read) {
   return "cannot be read";
 }
 
-std::optional<std::string> EncodingNote(FileEncoding encoding) {
-  switch (encoding) {
+std::optional<std::string> EncodingNote(const FileRead& read) {
+  switch (read.encoding) {
     case FileEncoding::kNarrow:
       return std::nullopt;
+    case FileEncoding::kUtf8:
+      return "read as UTF-8";
     case FileEncoding::kUtf16Le:
       return "read as UTF-16LE";
     case FileEncoding::kUtf16Be:
       return "read as UTF-16BE";
+    case FileEncoding::kCodePage:
+      return "read as Windows-" + std::to_string(read.code_page) + " (the system's code page)";
   }
   return std::nullopt;
 }

@@ -22,9 +22,10 @@ CommandFileBytes ReadCommandFile(System& system, const std::string& file);
 // and the like), or none when the file was read whole.
 std::optional<std::string> UnreadableReason(const FileRead& read);
 
-// "read as UTF-16LE" and the like for a file that is not in the narrow form;
-// none for a file that is.
-std::optional<std::string> EncodingNote(FileEncoding encoding);
+// How read took the file's bytes: "read as UTF-16LE", "read as UTF-8",
+// "read as Windows-1252 (the system's code page)" and the like; none for a
+// file taken byte for byte with nothing decided (Linux).
+std::optional<std::string> EncodingNote(const FileRead& read);
 
 // The absolute folder that holds file, where the launcher lying beside that
 // file resolves relative targets. Links are resolved, as the system's own

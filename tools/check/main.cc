@@ -1,23 +1,23 @@
 // tarvelo-check: explains a command file, or shows what a typed text opens.
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "arguments.h"
 #include "check.h"
 #include "command_file.h"
 #include "dry_run.h"
 #include "platform/platform.h"
 #include "report.h"
 #include "terminal.h"
-#include "utf8_lines.h"
 
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(Usage: tarvelo-check [FILE]
+    R"help(Usage: tarvelo-check [FILE]
        tarvelo-check [FILE] --try TEXT
 
 Explains what the Tarvelo launcher makes of the command file FILE (default:
@@ -28,9 +28,12 @@ launcher does without a word: lines it passes over and why, values cut by a
 "/*" comment, records dropped for want of a name or a path, names that an
 earlier command always answers first, names that begin with white space,
 placeholders that do not fit "param", typed words after the "?" of an
-address that opens as a web address, and lines that are not valid UTF-8
-where the launcher takes its text as UTF-8. A file saved as UTF-16 is read as
-the launcher reads it, and a line "FILE: read as UTF-16LE" (or BE) says so.
+address that opens as a web address, and lines that are not valid UTF-8.
+The file is read as the launcher reads it: a file saved as UTF-16 is
+decoded, and a line "FILE: read as UTF-16LE" (or BE) says so. On Windows a
+line says how every file was read: "read as UTF-8", or, for a file without a
+mark that is not UTF-8, "read as Windows-1252 (the system's code page)" or
+whichever code page the system uses.
 A summary follows. Exit status: 0 when nothing was reported, 1 when
 something was, 2 when FILE cannot be read (it is missing, a folder, or not
 a regular file).
@@ -41,14 +44,15 @@ of its [NEW] marker), which handler the desktop has for the target's scheme
 target that Enter would hand to the desktop, with
 relative targets taken from the folder that holds FILE, and the exact
 argument the desktop's opener would receive (xdg-open's on Linux,
-ShellExecuteA's on Windows); or why nothing would be opened. Exit status: 0 when a target would be opened, 1 when
-nothing would, 2 when FILE cannot be read.
+ShellExecuteW's on Windows); or why nothing would be opened. Exit status: 0
+when a target would be opened, 1 when nothing would, 2 when FILE cannot be
+read.
 
 Options:
   --try TEXT  run TEXT as if typed into the launcher and confirmed with Enter
   --help      show this help and exit
   --          what follows is FILE, even if it begins with "-"
-)";
+)help";
 
 struct Options {
   std::string file = "command.ini";
@@ -57,21 +61,21 @@ struct Options {
   std::string error;  // empty when the arguments are sound
 };
 
-Options Parse(int argc, char** argv) {
+Options Parse(const std::vector<std::string>& args) {
   Options options;
   bool file_given = false;
   bool options_end = false;
-  for (int i = 1; i < argc && options.error.empty(); ++i) {
-    const std::string arg = argv[i];
+  for (size_t i = 0; i < args.size() && options.error.empty(); ++i) {
+    const std::string& arg = args[i];
     if (!options_end && arg == "--") {
       options_end = true;
     } else if (!options_end && (arg == "--help" || arg == "-h")) {
       options.help = true;
     } else if (!options_end && arg == "--try") {
-      if (i + 1 == argc) {
+      if (i + 1 == args.size()) {
         options.error = "--try needs the text to try";
       } else {
-        options.try_text = argv[++i];
+        options.try_text = args[++i];
       }
     } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
       options.error = "unknown option " + arg;
@@ -85,11 +89,21 @@ Options Parse(int argc, char** argv) {
   return options;
 }
 
+// Paths in the narrow form, UTF-8 on every platform.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string Utf8Of(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tarvelo;
-  const Options options = Parse(argc, argv);
+  check::ConsoleShowsUtf8();
+  const Options options = Parse(check::Utf8Arguments(argc, argv));
   if (!options.error.empty()) {
     std::cerr << "tarvelo-check: " << options.error << " (see tarvelo-check --help)\n";
     return 2;
@@ -98,7 +112,7 @@ int main(int argc, char** argv) {
     std::cout << kHelp;
     return 0;
   }
-  const std::filesystem::path file(options.file);
+  const std::filesystem::path file = PathOf(options.file);
   const check::CommandFileBytes read = check::ReadCommandFile(DefaultSystem(), options.file);
   if (const std::optional<std::string> why = check::UnreadableReason(read.read)) {
     std::cerr << options.file << ": " << *why << '\n';
@@ -106,26 +120,16 @@ int main(int argc, char** argv) {
   }
   const std::string& bytes = read.bytes;
   const bool colour = check::StdoutShowsColour();
-  if (const std::optional<std::string> note = check::EncodingNote(read.read.encoding)) {
+  if (const std::optional<std::string> note = check::EncodingNote(read.read)) {
     std::cout << options.file << ": " << *note << '\n';
   }
 
   if (options.try_text) {
-    check::DryRunSystem system(DefaultSystem(), check::FolderOf(file).string(), std::cout);
+    check::DryRunSystem system(DefaultSystem(), Utf8Of(check::FolderOf(file)), std::cout);
     check::TryText(system, options.file, bytes, FromNarrow(*options.try_text), colour, std::cout);
   }
 
-  check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes);
-  if (check::NarrowFormIsUtf8()) {
-    for (const int32_t line : check::LinesWithInvalidUtf8(bytes)) {
-      result.findings.push_back({line,
-                                 "line holds bytes that are not valid UTF-8 (was the file "
-                                 "saved in another encoding?)"});
-    }
-    std::stable_sort(
-        result.findings.begin(), result.findings.end(),
-        [](const check::Finding& a, const check::Finding& b) { return a.line < b.line; });
-  }
+  const check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes);
   for (const check::Finding& f : result.findings) {
     std::cout << check::FindingLine(options.file, f.line, f.message, colour) << '\n';
   }

@@ -6,4 +6,6 @@ namespace tarvelo::check {
 
 bool StdoutShowsColour() { return isatty(STDOUT_FILENO) == 1; }
 
+void ConsoleShowsUtf8() {}
+
 }  // namespace tarvelo::check

@@ -26,10 +26,4 @@ struct WidgetUtf8 {
 // Makes narrow fit for FLTK as WidgetUtf8 describes. Any bytes give a result.
 WidgetUtf8 ToWidgetUtf8(std::string_view narrow);
 
-// Where the last character that the field shows for narrow begins: the start
-// of the last well-formed sequence, or the last byte when that is one shown
-// as U+FFFD. An incomplete sequence at the end, which is not shown, counts as
-// one character. 0 for the empty text.
-int32_t LastCharacterStart(std::string_view narrow);
-
 }  // namespace tarvelo

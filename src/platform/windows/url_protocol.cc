@@ -5,6 +5,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/windows/wide.h"
+
 namespace tarvelo {
 namespace {
 
@@ -37,11 +39,7 @@ std::wstring StringValue(HKEY key, const wchar_t* name) {
 }  // namespace
 
 std::optional<std::wstring> UrlProtocolHandler(const std::string& scheme) {
-  const int units =
-      MultiByteToWideChar(CP_UTF8, 0, scheme.data(), static_cast<int>(scheme.size()), nullptr, 0);
-  std::wstring name(static_cast<size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, scheme.data(), static_cast<int>(scheme.size()), name.data(),
-                      units);
+  const std::wstring name = Wide(scheme);
   if (name.empty()) return std::nullopt;
   const Key key = OpenKey(HKEY_CLASSES_ROOT, name);
   if (!key || RegQueryValueExW(key.get(), L"URL Protocol", nullptr, nullptr, nullptr, nullptr) !=

@@ -14,17 +14,18 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/utf16_narrower.h"
+#include "platform/windows/file_text.h"
 #include "platform/windows/url_protocol.h"
+#include "platform/windows/wide.h"
 
 namespace tarvelo {
 namespace {
 
 struct FreeDeleter {
-  void operator()(char* p) const { std::free(p); }
+  void operator()(wchar_t* p) const { std::free(p); }
 };
 
-// What ShellExecuteA's answers of 32 or less mean.
+// What ShellExecuteW's answers of 32 or less mean.
 std::string ShellErrorText(INT_PTR code) {
   static const struct {
     INT_PTR code;
@@ -55,9 +56,9 @@ struct CloseHandleDeleter {
 };
 using Handle = std::unique_ptr<std::remove_pointer_t<HANDLE>, CloseHandleDeleter>;
 
-FileFound WhyNotOpened(const std::string& path, DWORD error) {
-  // CreateFileA refuses a folder (it would need FILE_FLAG_BACKUP_SEMANTICS).
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+FileFound WhyNotOpened(const std::wstring& path, DWORD error) {
+  // CreateFileW refuses a folder (it would need FILE_FLAG_BACKUP_SEMANTICS).
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return FileFound::kFolder;
   }
@@ -65,31 +66,47 @@ FileFound WhyNotOpened(const std::string& path, DWORD error) {
   return FileFound::kCannotOpen;
 }
 
+// The open file that ReadFileText reads.
+class HandleSource final : public ByteSource {
+ public:
+  explicit HandleSource(HANDLE file) : file_(file) {}
+  std::optional<size_t> Read(char* buffer, size_t size) override {
+    DWORD n = 0;
+    if (!::ReadFile(file_, buffer, static_cast<DWORD>(size), &n, nullptr)) return std::nullopt;
+    return n;
+  }
+  bool Rewind(uint64_t offset) override {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) != 0;
+  }
+
+ private:
+  HANDLE file_;
+};
+
 }  // namespace
 
 std::string Win32System::CurrentDirectory() {
   // With no buffer the runtime allocates one as large as the path needs: a
   // cut path would name another folder.
-  const std::unique_ptr<char, FreeDeleter> cwd(_getcwd(nullptr, 0));
-  return cwd ? std::string(cwd.get()) : std::string();
+  const std::unique_ptr<wchar_t, FreeDeleter> cwd(_wgetcwd(nullptr, 0));
+  return cwd ? Utf8(cwd.get()) : std::string();
 }
 
 void Win32System::ChangeDirectory(const std::string& path) {
-  if (!SetCurrentDirectoryA(path.c_str())) {
+  if (!SetCurrentDirectoryW(Wide(path).c_str())) {
     // Ignored: the launcher then works in the folder it was started from.
   }
 }
 
 std::string Win32System::ExecutablePath() {
-  // GetModuleFileNameA fills the whole buffer when the path was cut.
+  // GetModuleFileNameW fills the whole buffer when the path was cut.
   for (DWORD size = MAX_PATH;; size *= 2) {
-    std::string buffer(size, '\0');
-    const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), size);
+    std::wstring buffer(size, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), size);
     if (n == 0) return std::string();
-    if (n < size) {
-      buffer.resize(n);
-      return buffer;
-    }
+    if (n < size) return Utf8(std::wstring_view(buffer.data(), n));
   }
 }
 
@@ -97,8 +114,8 @@ EntryKind Win32System::Stat(const std::string& path) {
   // No Windows name holds "<" or ">", and the file system would read them as
   // wildcards, matching some other entry.
   if (path.find_first_of("<>") != std::string::npos) return EntryKind::kNone;
-  struct _stat st;
-  if (_stat(path.c_str(), &st) != 0) return EntryKind::kNone;
+  struct _stat64 st;
+  if (_wstat64(Wide(path).c_str(), &st) != 0) return EntryKind::kNone;
   switch (st.st_mode & _S_IFMT) {
     case _S_IFREG:
       return EntryKind::kFile;
@@ -113,11 +130,12 @@ FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
   FileRead read;
   // Others may go on reading, writing or deleting it: an editor that has the
   // file open must not keep the launcher from reading it.
-  const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ,
+  const std::wstring wide_path = Wide(path);
+  const HANDLE opened = CreateFileW(wide_path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
-    read.found = WhyNotOpened(path, GetLastError());
+    read.found = WhyNotOpened(wide_path, GetLastError());
     return read;
   }
   const Handle file(opened);
@@ -134,39 +152,13 @@ FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
     read.found = FileFound::kFolder;
     return read;
   }
-  Utf16Narrower narrower(*this, sink);
-  narrower.Expect((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
-  read.found = FileFound::kRead;
-  char chunk[1 << 16];
-  for (;;) {
-    DWORD n = 0;
-    if (!::ReadFile(file.get(), chunk, sizeof chunk, &n, nullptr)) {
-      read.found = FileFound::kReadError;
-      break;
-    }
-    if (n == 0) break;
-    read.bytes += n;
-    narrower.Append(std::string_view(chunk, n));
-  }
-  read.encoding = narrower.Finish();
-  return read;
+  sink.Expect((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  HandleSource source(file.get());
+  return ReadFileText(source, *this, GetACP(), sink);
 }
 
 std::string Win32System::NarrowFromUtf16(std::u16string_view text) {
-  std::string out;
-  for (size_t done = 0; done < text.size();) {
-    // In slices that an int counts, never splitting a surrogate pair.
-    size_t n = std::min<size_t>(text.size() - done, INT_MAX / 4);
-    if (n < text.size() - done && text[done + n - 1] >= 0xD800 && text[done + n - 1] <= 0xDBFF) --n;
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data() + done);
-    const int units = static_cast<int>(n);
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide, units, nullptr, 0, nullptr, nullptr);
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(size));
-    WideCharToMultiByte(CP_ACP, 0, wide, units, out.data() + at, size, nullptr, nullptr);
-    done += n;
-  }
-  return out;
+  return Utf8(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
 }
 
 void Win32System::EndProgram() { std::exit(0); }
@@ -176,14 +168,13 @@ std::string OpenerArgument(const OpenRequest& request) { return request.Whole();
 std::optional<std::string> Win32System::SchemeHandler(const std::string& scheme) {
   const std::optional<std::wstring> handler = UrlProtocolHandler(scheme);
   if (!handler) return std::nullopt;
-  return NarrowFromUtf16(
-      std::u16string_view(reinterpret_cast<const char16_t*>(handler->data()), handler->size()));
+  return Utf8(*handler);
 }
 
 std::optional<std::string> Win32System::ShellOpen(const OpenRequest& request) {
   const std::string target = OpenerArgument(request);
   const HINSTANCE answer =
-      ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+      ShellExecuteW(nullptr, nullptr, Wide(target).c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
   // The answer is a number that only pretends to be a handle.
   const INT_PTR code = reinterpret_cast<INT_PTR>(answer);
   if (code > 32) return std::nullopt;
@@ -191,8 +182,18 @@ std::optional<std::string> Win32System::ShellOpen(const OpenRequest& request) {
 }
 
 void Win32System::EndProgramFailed(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
+  // A console shows bytes in its own code page, so it is given characters;
+  // a file or a pipe gets the narrow form's UTF-8.
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(error, &mode)) {
+    const std::wstring wide = Wide(line + "\n");
+    DWORD written = 0;
+    WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
   std::exit(1);
 }
 

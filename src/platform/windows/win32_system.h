@@ -1,5 +1,6 @@
-// The system services on Windows: the C runtime's _getcwd and _stat, file
-// handles, the module's own path, and the shell's default open action.
+// The system services on Windows: the C runtime's _wgetcwd and _wstat64,
+// file handles, the module's own path, and the shell's default open action,
+// each through its wide function, the narrow form converted from UTF-8.
 #pragma once
 
 #include <optional>
@@ -15,18 +16,21 @@ class Win32System : public System {
   void ChangeDirectory(const std::string& path) override;
   std::string ExecutablePath() override;
   EntryKind Stat(const std::string& path) override;
-  // CreateFileA for reading, never on a folder; GetFileType and
-  // GetFileInformationByHandle tell a regular file.
+  // CreateFileW for reading, never on a folder; GetFileType and
+  // GetFileInformationByHandle tell a regular file, ReadFileText
+  // (file_text.h) takes its bytes, in the system's code page GetACP().
   FileRead ReadFile(const std::string& path, ByteSink& sink) override;
-  // WideCharToMultiByte to the ANSI code page, with its default character.
+  // WideCharToMultiByte to UTF-8.
   std::string NarrowFromUtf16(std::u16string_view text) override;
   [[noreturn]] void EndProgram() override;
 
-  // ShellExecuteA with the whole target as it is: the shell understands every
+  // ShellExecuteW with the whole target as it is: the shell understands every
   // form the opener builds. A result of 32 or less is the failure.
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   // A URL protocol registered in HKEY_CLASSES_ROOT (UrlProtocolHandler).
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;
+  // The line goes to a console as characters (WriteConsoleW), to anything
+  // else as UTF-8.
   [[noreturn]] void EndProgramFailed(const std::string& line) override;
 };
 

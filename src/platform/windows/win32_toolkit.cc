@@ -1,8 +1,10 @@
 // The launcher's window on Win32: a plain top-level window, a panel that owns
 // the controls, an EDIT field and two 0 x 0 buttons. Dialog-style key handling
-// (IsDialogMessageA on the panel) turns Enter and Escape in the field into the
+// (IsDialogMessageW on the panel) turns Enter and Escape in the field into the
 // buttons' commands. Window procedures only queue events; the launcher reads
-// them from WaitEvent.
+// them from WaitEvent. Every call that takes or gives text is the wide one,
+// so that the field holds any character; the launcher's narrow form is
+// UTF-8, converted at each call.
 #include <windows.h>
 
 #include <algorithm>
@@ -14,17 +16,18 @@
 
 #include "platform/event_queue.h"
 #include "platform/platform.h"
-#include "platform/windows/ansi_chars.h"
+#include "platform/utf8.h"
+#include "platform/windows/wide.h"
 
 namespace tarvelo {
 namespace {
 
-constexpr char kWindowClass[] = "TarveloWindow";
-constexpr char kPanelClass[] = "TarveloPanel";
+constexpr wchar_t kWindowClass[] = L"TarveloWindow";
+constexpr wchar_t kPanelClass[] = L"TarveloPanel";
 constexpr int kFieldId = 100;
 // Set on the window while the launcher is ending: a second start then looks
 // past it, since the window is about to go.
-constexpr char kEndingProperty[] = "TarveloEnding";
+constexpr wchar_t kEndingProperty[] = L"TarveloEnding";
 
 class Field final : public TextField {
  public:
@@ -33,29 +36,30 @@ class Field final : public TextField {
   // True while the program itself is replacing the text.
   bool SettingText() const { return setting_text_; }
 
-  std::string ReadText() override {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
-    return text;
-  }
+  std::string ReadText() override { return Utf8(Shown()); }
 
   void SetText(std::string_view text) override {
     // WM_SETTEXT sends EN_CHANGE before it returns; that is not the user's
     // editing, so the panel drops it while this flag is up.
     setting_text_ = true;
-    SetWindowTextA(hwnd_, std::string(text).c_str());
+    set_text_ = std::string(text);
+    SetWindowTextW(hwnd_, Wide(text).c_str());
     setting_text_ = false;
   }
 
   void Select(int32_t anchor, int32_t caret) override {
-    // The edit control keeps the caret at the end given in lParam.
-    SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(anchor), static_cast<LPARAM>(caret));
+    // The control counts UTF-16 units, the launcher bytes of its text: of
+    // the text it set, which may hold bytes that the control shows as
+    // U+FFFD, or else of what the field shows.
+    const std::wstring shown = Shown();
+    const std::string text = shown == Wide(set_text_) ? set_text_ : Utf8(shown);
+    // The control keeps the caret at the end given in lParam.
+    SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(WidePosition(text, anchor)),
+                 static_cast<LPARAM>(WidePosition(text, caret)));
   }
 
   int32_t LastCharacterStart(std::string_view text) override {
-    // The A functions read and write the field's text in the ANSI code page.
-    return tarvelo::LastCharacterStart(text, CP_ACP);
+    return tarvelo::LastCharacterStart(text);
   }
 
   bool LastEditWasBackspace() override { return backspace_; }
@@ -65,33 +69,42 @@ class Field final : public TextField {
 
   // Tab and Right accept the shown suggestion, the selected rest of the name
   // at the end of the text: the caret goes to the end and nothing stays
-  // selected. False, changing nothing, when there is none.
+  // selected. False, changing nothing, when there is none. All in the
+  // control's UTF-16 units.
   bool AcceptSuggestion() {
     DWORD from = 0, to = 0;
-    SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    const auto end = static_cast<DWORD>(GetWindowTextLengthA(hwnd_));
+    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    const auto end = static_cast<DWORD>(GetWindowTextLengthW(hwnd_));
     if (from == to || to != end) return false;
-    SendMessageA(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
+    SendMessageW(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
     return true;
   }
 
  private:
+  std::wstring Shown() const {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+
   HWND hwnd_ = nullptr;
   bool setting_text_ = false;
+  std::string set_text_;  // what SetText last showed
   bool backspace_ = false;
 };
 
 class Win32Toolkit final : public Toolkit {
  public:
   bool HandOverToRunningLauncher() override {
-    for (HWND w = FindWindowExA(nullptr, nullptr, kWindowClass, nullptr); w != nullptr;
-         w = FindWindowExA(nullptr, w, kWindowClass, nullptr)) {
-      if (GetPropA(w, kEndingProperty) != nullptr) continue;
+    for (HWND w = FindWindowExW(nullptr, nullptr, kWindowClass, nullptr); w != nullptr;
+         w = FindWindowExW(nullptr, w, kWindowClass, nullptr)) {
+      if (GetPropW(w, kEndingProperty) != nullptr) continue;
       // This process has just got the user's key, so it may hand the
       // foreground on; the window puts the focus in its field when activated.
       SetForegroundWindow(w);
       // A window destroyed or ending meanwhile did not get it in time.
-      if (IsWindow(w) && GetPropA(w, kEndingProperty) == nullptr) return true;
+      if (IsWindow(w) && GetPropW(w, kEndingProperty) == nullptr) return true;
     }
     return false;
   }
@@ -103,47 +116,45 @@ class Win32Toolkit final : public Toolkit {
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
     RegisterClasses();
-    window_ = CreateWindowExA(0, kWindowClass, std::string(title).c_str(), WS_CAPTION | WS_SYSMENU,
-                              x, y, w, h, nullptr, nullptr, Instance(), this);
+    window_ = CreateWindowExW(0, kWindowClass, Wide(title).c_str(), WS_CAPTION | WS_SYSMENU, x, y,
+                              w, h, nullptr, nullptr, Instance(), this);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
   }
 
   void CreatePanel(int x, int y, int w, int h) override {
-    panel_ = CreateWindowExA(WS_EX_CONTROLPARENT, kPanelClass, "", WS_CHILD | WS_VISIBLE, x, y, w,
+    panel_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE, x, y, w,
                              h, window_, nullptr, Instance(), this);
   }
 
   TextField& CreateTextField(int x, int y, int w, int h) override {
-    const HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
+    const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, x, y, w,
                                       h, panel_, ControlId(kFieldId), Instance(), nullptr);
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FieldFont()), FALSE);
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FieldFont()), FALSE);
     field_.Attach(edit);
     return field_;
   }
 
   void CreateButton(ButtonRole role, int x, int y, int w, int h) override {
     const bool ok = role == ButtonRole::kOk;
-    CreateWindowExA(0, "BUTTON", "",
+    CreateWindowExW(0, L"BUTTON", L"",
                     WS_CHILD | WS_VISIBLE | (ok ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, y, w, h,
                     panel_, ControlId(ok ? IDOK : IDCANCEL), Instance(), nullptr);
   }
 
   void FocusTextField() override {
     SetFocus(field_.Handle());
-    SendMessageA(field_.Handle(), EM_SETSEL, 0, -1);
+    SendMessageW(field_.Handle(), EM_SETSEL, 0, -1);
   }
 
-  void SetTitle(std::string_view title) override {
-    SetWindowTextA(window_, std::string(title).c_str());
-  }
+  void SetTitle(std::string_view title) override { SetWindowTextW(window_, Wide(title).c_str()); }
 
   Event WaitEvent() override {
     // The program went on after all (Enter on the empty field).
-    RemovePropA(window_, kEndingProperty);
+    RemovePropW(window_, kEndingProperty);
     const Event e = NextEvent();
-    if (MayEnd(e)) SetPropA(window_, kEndingProperty, window_);
+    if (MayEnd(e)) SetPropW(window_, kEndingProperty, window_);
     return e;
   }
 
@@ -152,7 +163,9 @@ class Win32Toolkit final : public Toolkit {
     while (queue_.Empty()) {
       MSG msg;
       // Only WM_QUIT ends the queue: the session is asking the program to go.
-      if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
+      // The wide loop: the ANSI one would turn letters outside the code page
+      // into "?" before the field sees them.
+      if (GetMessageW(&msg, nullptr, 0, 0) <= 0)
         return {EventKind::kCloseRequest, EventSource::kWindow};
       // Tab in the field is not the dialog's focus key: it accepts the
       // suggestion, and the focus stays. Right accepts it too, and moves the
@@ -165,15 +178,15 @@ class Win32Toolkit final : public Toolkit {
         continue;
       }
       dispatching_ = msg;
-      if (!IsDialogMessageA(panel_, &msg)) {
+      if (!IsDialogMessageW(panel_, &msg)) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
       }
     }
     return queue_.Pop();
   }
 
-  static HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+  static HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
   static bool IsPlainKey(const MSG& msg, WPARAM key) {
     const auto held = [](int vk) { return GetKeyState(vk) < 0; };
@@ -198,11 +211,11 @@ class Win32Toolkit final : public Toolkit {
     const auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (Dpi() == 96) return stock;
     if (!scaled_font_) {
-      LOGFONTA face{};
-      GetObjectA(stock, sizeof face, &face);
+      LOGFONTW face{};
+      GetObjectW(stock, sizeof face, &face);
       face.lfHeight = -MulDiv(8, Dpi(), 72);
       face.lfWidth = 0;
-      scaled_font_.reset(CreateFontIndirectA(&face));
+      scaled_font_.reset(CreateFontIndirectW(&face));
     }
     return scaled_font_ ? scaled_font_.get() : stock;
   }
@@ -210,17 +223,17 @@ class Win32Toolkit final : public Toolkit {
   static HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
   static Win32Toolkit* From(HWND hwnd) {
-    return reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   }
 
   // Remembers the toolkit on the window being created, for its procedure.
   static void Adopt(HWND hwnd, LPARAM lparam) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
 
   static void RegisterClasses() {
-    WNDCLASSEXA window{};
+    WNDCLASSEXW window{};
     window.cbSize = sizeof window;
     window.lpfnWndProc = WindowProc;
     window.hInstance = Instance();
@@ -228,13 +241,13 @@ class Win32Toolkit final : public Toolkit {
     window.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     window.lpszClassName = kWindowClass;
-    RegisterClassExA(&window);
+    RegisterClassExW(&window);
 
-    WNDCLASSEXA panel = window;
+    WNDCLASSEXW panel = window;
     panel.lpfnWndProc = PanelProc;
     panel.hIcon = nullptr;
     panel.lpszClassName = kPanelClass;
-    RegisterClassExA(&panel);
+    RegisterClassExW(&panel);
   }
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -259,7 +272,7 @@ class Win32Toolkit final : public Toolkit {
           break;
       }
     }
-    return DefWindowProcA(hwnd, message, wparam, lparam);
+    return DefWindowProcW(hwnd, message, wparam, lparam);
   }
 
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -269,7 +282,7 @@ class Win32Toolkit final : public Toolkit {
       toolkit->OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
     }
-    return DefWindowProcA(hwnd, message, wparam, lparam);
+    return DefWindowProcW(hwnd, message, wparam, lparam);
   }
 
   void OnCommand(int id, int code) {

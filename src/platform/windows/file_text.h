@@ -1,0 +1,42 @@
+// How the Windows system layer takes a file's bytes: by its mark; without
+// one, as they are when they are UTF-8 throughout, and otherwise decoded
+// from the system's legacy code page, in which such files were saved.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace tarvelo {
+
+// An open file, read from its start: a handle in the system layer, bytes in
+// the tests.
+class ByteSource {
+ public:
+  // Reads up to size bytes into buffer: how many, 0 at the end, none when
+  // the read failed.
+  virtual std::optional<size_t> Read(char* buffer, size_t size) = 0;
+  // Makes the next Read begin at offset from the file's start.
+  virtual bool Rewind(uint64_t offset) = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
+// Reads source to its end into sink. A file that begins with a UTF-16 mark
+// goes through Utf16Narrower (kUtf16Le, kUtf16Be); one that begins with the
+// UTF-8 mark, or has none and is UTF-8 throughout, reaches sink as it is
+// (kUtf8); any other is decoded from code_page to UTF-8 (kCodePage), a
+// double-byte character split between two reads kept whole.
+//
+// Bytes up to the first one above 127 reach sink as they are read, since
+// every code page reads them as ASCII. From there on they are first checked
+// and then read again, as they are or decoded, so that no byte is read more
+// than twice and no more than one piece of the file is held at a time.
+// found is kRead, or kReadError when a read or the rewind failed, with what
+// came before it in sink; bytes is how far into the file the reads came.
+FileRead ReadFileText(ByteSource& source, System& system, unsigned code_page, ByteSink& sink);
+
+}  // namespace tarvelo
