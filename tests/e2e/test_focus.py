@@ -138,7 +138,15 @@ class Focus:
                 with self.subTest(app=app.argv[0]):
                     typed = self.terminal_in_front(d, n)
                     since = len(MutterLog(d).text()) if d.session else 0
-                    d.open_launcher()
+                    window = d.open_launcher()
+                    if d.session:
+                        # As a user does: type once the window shows focused. Keys typed
+                        # before mutter focuses it reach it through its keyboard grab, but
+                        # mutter's focus then comes after the Enter key, and mutter refuses
+                        # a launch older than its last focus change.
+                        self.assertTrue(wait_until(
+                            lambda: MutterLog(d).focused(since) == "0x%x" % window, 10),
+                            "mutter did not focus the launcher: " + self.said(d, since))
                     d.type(app.command)
                     d.key("Return")
                     self.assertEqual(d.exit_status(), 0)
