@@ -3,8 +3,8 @@
 // when keys are given, the time until it has ended after they were typed
 // into that window the moment it mapped.
 //
-//   map_timer [--keys TEXT [--type-after MS]] [--wm] [--stdin FILE] [--stdout FILE]
-//             [--timeout S] -- COMMAND ARGS...
+//   map_timer [--keys TEXT [--type-after MS]] [--wm [--no-own-window]] [--stdin FILE]
+//             [--stdout FILE] [--timeout S] -- COMMAND ARGS...
 //
 // Prints "ready=SECONDS", then with --keys " end=SECONDS status=N" (and with
 // --wm " stray=N"). Without --keys the command is ended with SIGTERM once its
@@ -18,7 +18,10 @@
 // and gives the focus as it does on a desktop: this program then holds the
 // focus in a window of its own until the command starts, as the window the
 // user was typing in when the hotkey was pressed, and counts the keys that
-// land there instead of in the command (stray=N).
+// land there instead of in the command (stray=N). With --no-own-window it
+// maps no window: nothing of its own has the focus when the command starts,
+// as when the hotkey is pressed on a bare desktop, and no stray keys are
+// counted (a lost key shows in what the command does).
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
@@ -52,6 +55,7 @@ struct Options {
   bool send_keys = false;
   int type_after_ms = 0;
   bool window_manager = false;
+  bool own_window = true;
   std::string stdin_path = "/dev/null";
   std::string stdout_path = "/dev/null";
   double timeout = 10;
@@ -69,6 +73,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     }
     if (arg == "--wm") {
       options.window_manager = true;
+      continue;
+    }
+    if (arg == "--no-own-window") {
+      options.own_window = false;
       continue;
     }
     if (i + 1 >= argc) return std::nullopt;
@@ -123,9 +131,8 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: %s [--keys TEXT [--type-after MS]] [--wm] [--stdin FILE] [--stdout FILE] "
-                 "[--timeout S] "
-                 "-- COMMAND ARGS...\n",
+                 "usage: %s [--keys TEXT [--type-after MS]] [--wm [--no-own-window]] "
+                 "[--stdin FILE] [--stdout FILE] [--timeout S] -- COMMAND ARGS...\n",
                  argv[0]);
     return 2;
   }
@@ -153,7 +160,7 @@ int main(int argc, char** argv) {
   }
   Window own = None;
   int stray = 0;
-  if (options->window_manager) {
+  if (options->window_manager && options->own_window) {
     own = tarvelo::FocusedWindowOfOwn(d);
     if (own == None) {
       std::fprintf(stderr, "map_timer: its own window did not map and take the focus\n");

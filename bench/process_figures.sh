@@ -2,9 +2,10 @@
 # The figures of whole processes: ready, hotkey to launch, peak memory and
 # ready with a large command file under an Xvfb of their own without a
 # window manager, then hotkey to launch and the runs that lost keys under
-# openbox on the same server. Each is the median of RUNS runs after WARMUP
-# runs, the launcher and its reference taking turns run by run (their order
-# swapped every run).
+# openbox on the same server, with a focused window of the timer's own and
+# without. The launcher opens through the real xdg-open. Each is the median
+# of RUNS runs after WARMUP runs, the launcher and its reference taking turns
+# run by run (their order swapped every run).
 # Usage: bench/process_figures.sh BUILD_DIR [RUNS [WARMUP [LAUNCHER]]]
 #   LAUNCHER: the launcher's executable, by default BUILD_DIR/tarvelo (another
 #   build's, to compare builds with the same timer)
@@ -40,18 +41,32 @@ done
 [[ -n $xvfb_pid ]] || { cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$display
 
-# Nothing from the user's own settings: a fresh home, and an opener that only
-# writes down what it was handed.
+# Nothing from the user's own settings: a fresh home, and the real xdg-open
+# in its generic mode (no desktop named), which hands web addresses to the
+# desktop file the home names for them, as a browser's is: here a handler
+# that only writes down what it was handed.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_DATA_HOME=$work/home/.local/share
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$work/bin"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION BROWSER
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME/applications"
 export OPENED_LOG=$work/opened
-cat >"$work/bin/xdg-open" <<'EOF'
+cat >"$work/record-open" <<'EOF'
 #!/bin/sh
 printf '%s\n' "$1" >>"$OPENED_LOG"
 EOF
-chmod +x "$work/bin/xdg-open"
-export PATH=$work/bin:$PATH
+chmod +x "$work/record-open"
+cat >"$XDG_DATA_HOME/applications/recorder.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Recorder
+NoDisplay=true
+Exec=$work/record-open %u
+MimeType=x-scheme-handler/http;x-scheme-handler/https;
+EOF
+{
+  echo '[Default Applications]'
+  printf 'x-scheme-handler/%s=recorder.desktop\n' http https
+} >"$XDG_CONFIG_HOME/mimeapps.list"
 
 # The launcher reads the command file beside its own executable, so each
 # command file gets a copy of the launcher.
@@ -181,10 +196,12 @@ pair "hotkey/cache" - s tarvelo_hotkey cached_dmenu_hotkey
 pair "memory/cache" - KiB tarvelo_drawn_memory cached_dmenu_drawn_memory
 
 # Under openbox, which gives the new window the focus as a desktop does. The
-# timer holds the focus in a window of its own until the program starts and
-# types the keys the moment the program's window (openbox's frame, or dmenu's
-# own) maps. One run each: the end time, or "lost" when the keys did not all
-# reach the program (a wrong or no target, or keys in the timer's window).
+# timer types the keys the moment the program's window (openbox's frame, or
+# dmenu's own) maps. In hotkey/wm it holds the focus in a window of its own
+# until the program starts, as the window the user was typing in; in
+# hotkey/bare it has none, as when the hotkey is pressed on an empty desktop.
+# One run each: the end time, or "lost" when the keys did not all reach the
+# program (a wrong or no target, or keys in the timer's window).
 # A home of its own: what it makes in the users' is not theirs to write to.
 mkdir -p "$work/openbox"
 HOME=$work/openbox XDG_CACHE_HOME=$work/openbox XDG_CONFIG_HOME=$work/openbox \
@@ -200,23 +217,25 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
 lost_unless() {  # WHO EXPECTED ACTUAL LINE: the end time when all went as expected
   local stray
   stray=$(field stray <<<"$4")
+  [[ -n $4 && $4 != *stray=* ]] && stray=0  # no window of the timer's own
   if [[ $3 == "$2" && $stray == 0 ]]; then field end <<<"$4"; else
     echo "$1: got '$3', ${stray:-?} keys in the timer's window $(cat "$work/timer.err")" \
       >>"$work/lost.log"
     echo lost
   fi
 }
-tarvelo_wm_hotkey() {
+tarvelo_wm_hotkey() {  # [--no-own-window]
   rm -f "$OPENED_LOG"
   local line
-  line=$("${timer[@]}" --wm --timeout 3 --keys nt -- "$work/pair/tarvelo" 2>"$work/timer.err") || true
+  line=$("${timer[@]}" --wm "$@" --timeout 3 --keys nt -- "$work/pair/tarvelo" 2>"$work/timer.err") ||
+    true
   [[ -n $line ]] && expect_opened 2>/dev/null
   lost_unless launcher https://example.org/nt "$(cat "$OPENED_LOG" 2>/dev/null)" "$line"
 }
-dmenu_wm_hotkey() {
+dmenu_wm_hotkey() {  # [--no-own-window]
   rm -f "$work/selection"  # written by the timer, which may run as another user
   local line
-  line=$("${timer[@]}" --wm --timeout 3 --keys nt --stdin "$work/four-lines" \
+  line=$("${timer[@]}" --wm "$@" --timeout 3 --keys nt --stdin "$work/four-lines" \
     --stdout "$work/selection" -- dmenu 2>"$work/timer.err") || true
   lost_unless dmenu nt "$(cat "$work/selection" 2>/dev/null)" "$line"
 }
@@ -256,7 +275,12 @@ pair_counting_lost() {
   return 0
 }
 
+tarvelo_bare_hotkey() { tarvelo_wm_hotkey --no-own-window; }
+dmenu_bare_hotkey() { dmenu_wm_hotkey --no-own-window; }
 cached_dmenu_wm_hotkey() { with_compose_cache dmenu_wm_hotkey; }
+cached_dmenu_bare_hotkey() { with_compose_cache dmenu_bare_hotkey; }
 
 pair_counting_lost "hotkey/wm" 0.8 tarvelo_wm_hotkey dmenu_wm_hotkey
+pair_counting_lost "hotkey/bare" 0.8 tarvelo_bare_hotkey dmenu_bare_hotkey
 pair_counting_lost "wm/cache" - tarvelo_wm_hotkey cached_dmenu_wm_hotkey
+pair_counting_lost "bare/cache" - tarvelo_bare_hotkey cached_dmenu_bare_hotkey

@@ -53,6 +53,7 @@ SECTIONS
     *libtarvelo_*.a:*(.text .text.*)
     *main.cc.o(.text .text.*)
     *fltk_unused_extensions.cc.o(.text .text.*)
+    *fltk_font_set.cc.o(.text .text.*)
   }
 }
 INSERT BEFORE .text;
