@@ -28,9 +28,6 @@ class Field final : public TextField {
   std::string ReadText() override { return kTyped; }
   void SetText(std::string_view text) override { shown_.assign(text); }
   void Select(int32_t anchor, int32_t caret) override { anchor_ = anchor, caret_ = caret; }
-  int32_t LastCharacterStart(std::string_view text) override {
-    return text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;  // ASCII only
-  }
   bool LastEditWasBackspace() override { return false; }
   const std::string& shown() const { return shown_; }
 

@@ -149,10 +149,6 @@ class TextField {
   virtual void SetText(std::string_view text) = 0;
   // Selects the characters between anchor and caret; the caret stands at caret.
   virtual void Select(int32_t anchor, int32_t caret) = 0;
-  // Where the last character of text begins, as the field counts the
-  // characters of the narrow form (the bytes one Backspace removes
-  // together); 0 for the empty text. Never inside a character.
-  virtual int32_t LastCharacterStart(std::string_view text) = 0;
   // Whether the user's latest edit of the text was Backspace, which removes
   // the selection or the character before the caret. Delete, cutting,
   // typing, pasting and undoing are other edits.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/record.h"
+#include "platform/utf8.h"
 
 namespace tarvelo {
 
@@ -35,7 +36,7 @@ void TextChanged(TextField& field) {
     }
     // The whole last character, however many bytes of the narrow form it
     // takes: part of one would still begin the name just removed.
-    t = Slice(t, 0, field.LastCharacterStart(typed));
+    t = Slice(t, 0, LastCharacterStart(typed));
     field.SetText(WidgetText(t));
     lastPrefix = Text();
   }

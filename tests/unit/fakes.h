@@ -140,15 +140,6 @@ class FakeField : public TextField {
     anchor = a;
     caret = c;
   }
-  int32_t LastCharacterStart(std::string_view t) override {
-    if (t.empty()) return 0;
-    size_t i = t.size() - 1;
-    if (chars == Chars::kUtf8) {
-      while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
-    }
-    return static_cast<int32_t>(i);
-  }
-
   bool LastEditWasBackspace() override { return backspace; }
 
   // What the user's editing does: typing replaces the selection, Backspace
@@ -183,6 +174,16 @@ class FakeField : public TextField {
   }
 
  private:
+  // Where the last character of t begins, as the field counts the
+  // characters that one Backspace removes.
+  int32_t LastCharacterStart(std::string_view t) const {
+    if (t.empty()) return 0;
+    size_t i = t.size() - 1;
+    if (chars == Chars::kUtf8) {
+      while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
+    }
+    return static_cast<int32_t>(i);
+  }
   void RemoveSelection() {
     const auto [from, to] = std::minmax(anchor, caret);
     text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));

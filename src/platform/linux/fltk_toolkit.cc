@@ -147,10 +147,6 @@ class FltkTextField final : public TextField {
     input_.position(shown_.Position(caret), shown_.Position(anchor));
   }
 
-  int32_t LastCharacterStart(std::string_view text) override {
-    return tarvelo::LastCharacterStart(text);
-  }
-
   bool LastEditWasBackspace() override { return backspace_; }
 
  private:

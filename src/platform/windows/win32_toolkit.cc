@@ -58,10 +58,6 @@ class Field final : public TextField {
                  static_cast<LPARAM>(WidePosition(text, caret)));
   }
 
-  int32_t LastCharacterStart(std::string_view text) override {
-    return tarvelo::LastCharacterStart(text);
-  }
-
   bool LastEditWasBackspace() override { return backspace_; }
   // The message whose handling changed the text: Backspace (Ctrl+H too)
   // reaches the control as the character 8.
