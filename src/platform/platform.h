@@ -158,12 +158,22 @@ class TextField {
   ~TextField() = default;
 };
 
+// A rectangle on the screen, in pixels.
+struct ScreenArea {
+  int x, y, w, h;
+  bool operator==(const ScreenArea&) const = default;
+};
+
 // A monitor's place and size on the screen in pixels, taskbar area included,
 // and the desktop's scale in dots per inch: 96 is one pixel for each pixel of
 // a 96 dpi layout. dpi is never below 96.
 struct Monitor {
   int x, y, w, h;
   int dpi;
+  // The part of the monitor that the desktop leaves to windows, without the
+  // taskbars, panels and docks it keeps clear; the whole monitor where it
+  // keeps none clear or does not tell.
+  ScreenArea work;
 };
 
 // A length given for 96 dpi, in pixels at dpi; halves round up.
@@ -183,9 +193,16 @@ class Toolkit {
   // counts as ending from the time WaitEvent hands out an event for which
   // MayEnd holds until it is asked for the next event.
   virtual bool HandOverToRunningLauncher() = 0;
-  // The primary monitor as a whole. The toolkit draws its text at the scale
-  // it reports here.
+  // The primary monitor as a whole, and its work area as far as the toolkit
+  // can tell it without delaying the window. The toolkit draws its text at
+  // the scale it reports here.
   virtual Monitor PrimaryMonitor() = 0;
+  // Once the window is on the screen: the primary monitor's work area, where
+  // PrimaryMonitor could only guess it (the desktop tells it only in a form
+  // that takes longer to read); none where PrimaryMonitor's stands.
+  virtual std::optional<ScreenArea> WorkAreaOnceShown() = 0;
+  // Moves the window's outer frame so that its top-left corner stands at x, y.
+  virtual void MoveWindow(int x, int y) = 0;
   // The fixed-size window with a title bar, window menu and close box only;
   // visible and active from now on.
   virtual void OpenWindow(std::string_view title, int x, int y, int w, int h) = 0;

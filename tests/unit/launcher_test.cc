@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +39,20 @@ class FakeToolkit : public Toolkit {
     log.push_back("hand over");
     return another_open;
   }
-  Monitor monitor{0, 0, 1366, 768, 96};
+  Monitor monitor{0, 0, 1366, 768, 96, {0, 0, 1366, 768}};
+  // What WorkAreaOnceShown answers.
+  std::optional<ScreenArea> work_once_shown;
 
   Monitor PrimaryMonitor() override {
     log.push_back("monitor");
     return monitor;
+  }
+  std::optional<ScreenArea> WorkAreaOnceShown() override {
+    log.push_back("work area once shown");
+    return work_once_shown;
+  }
+  void MoveWindow(int x, int y) override {
+    log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
   }
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
     log.push_back("window " + std::string(title) + " " + std::to_string(x) + "," +
@@ -94,10 +105,11 @@ class LauncherTest : public ::testing::Test {
 
 TEST_F(LauncherTest, StartsUpInOrderAndReadsTheFileAfterTheWindowExists) {
   EXPECT_THROW(RunLauncher(system_, toolkit_), StillWaiting);
-  EXPECT_EQ(toolkit_.log, (std::vector<std::string>{
-                              "hand over", "monitor", "window Tarvelo 10,658 280x65",
-                              "panel 0,0 280x65", "field 10,10 255x20", "ok 0,0 0x0",
-                              "cancel 0,0 0x0", "focus", "title One", "title Two", "wait"}));
+  EXPECT_EQ(toolkit_.log,
+            (std::vector<std::string>{"hand over", "monitor", "window Tarvelo 10,658 280x65",
+                                      "panel 0,0 280x65", "field 10,10 255x20", "ok 0,0 0x0",
+                                      "cancel 0,0 0x0", "focus", "work area once shown",
+                                      "title One", "title Two", "wait"}));
   EXPECT_EQ(commands.size(), 1u);
 }
 
@@ -107,20 +119,77 @@ TEST_F(LauncherTest, WindowStandsOnThePrimaryMonitorAtItsScale) {
     Monitor monitor;
     const char *window, *panel, *field;
   } cases[] = {
-      {"96 dpi", {0, 0, 1366, 768, 96}, "10,658 280x65", "0,0 280x65", "10,10 255x20"},
-      {"192 dpi", {0, 0, 1366, 768, 192}, "20,548 560x130", "0,0 560x130", "20,20 510x40"},
+      {"96 dpi",
+       {0, 0, 1366, 768, 96, {0, 0, 1366, 768}},
+       "10,658 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"192 dpi",
+       {0, 0, 1366, 768, 192, {0, 0, 1366, 768}},
+       "20,548 560x130",
+       "0,0 560x130",
+       "20,20 510x40"},
       // 97.5 and 382.5 round up.
-      {"144 dpi", {0, 0, 2560, 1440, 144}, "15,1275 420x98", "0,0 420x98", "15,15 383x30"},
+      {"144 dpi",
+       {0, 0, 2560, 1440, 144, {0, 0, 2560, 1440}},
+       "15,1275 420x98",
+       "0,0 420x98",
+       "15,15 383x30"},
       {"a monitor away from the origin",
-       {900, 200, 700, 500, 96},
+       {900, 200, 700, 500, 96, {900, 200, 700, 500}},
        "910,590 280x65",
        "0,0 280x65",
        "10,10 255x20"},
       {"left of and above the origin, 120 dpi",
-       {-1280, -300, 1280, 1024, 120},
+       {-1280, -300, 1280, 1024, 120, {-1280, -300, 1280, 1024}},
        "-1267,586 350x81",
        "0,0 350x81",
        "13,13 319x25"},
+      {"a taskbar of 48 along the bottom: 3 up",
+       {0, 0, 1366, 768, 96, {0, 0, 1366, 720}},
+       "10,655 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"a taskbar of 62 on the left: 52 right",
+       {0, 0, 1366, 768, 96, {62, 0, 1304, 768}},
+       "62,658 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"a panel of 45 along the bottom: the frame still fits",
+       {0, 0, 1366, 768, 96, {0, 0, 1366, 723}},
+       "10,658 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"a panel along the top only",
+       {0, 0, 1366, 768, 96, {0, 37, 1366, 731}},
+       "10,658 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"taskbars at the bottom and the left at 192 dpi",
+       {0, 0, 2732, 1536, 192, {96, 0, 2636, 1440}},
+       "96,1310 560x130",
+       "0,0 560x130",
+       "20,20 510x40"},
+      {"a work area on a monitor away from the origin",
+       {900, 200, 700, 500, 96, {960, 200, 640, 440}},
+       "960,575 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"a work area too low for the frame: its top",
+       {0, 0, 1366, 768, 96, {0, 700, 1366, 40}},
+       "10,700 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"a work area reaching past the monitor: never off it",
+       {0, 0, 1366, 768, 96, {-500, 0, 600, 2000}},
+       "0,658 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
+      {"a monitor lower than the frame: its top",
+       {0, 0, 640, 40, 96, {0, 0, 640, 40}},
+       "10,0 280x65",
+       "0,0 280x65",
+       "10,10 255x20"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,6 +201,40 @@ TEST_F(LauncherTest, WindowStandsOnThePrimaryMonitorAtItsScale) {
     EXPECT_EQ(toolkit.log[2], std::string("window Tarvelo ") + c.window);
     EXPECT_EQ(toolkit.log[3], std::string("panel ") + c.panel);
     EXPECT_EQ(toolkit.log[4], std::string("field ") + c.field);
+  }
+}
+
+// A work area the toolkit learns only once the window is up moves the
+// window, before the file is read; one that leaves the frame where it is
+// moves nothing.
+TEST_F(LauncherTest, WorkAreaLearntOnceShown) {
+  static const struct {
+    const char* what;
+    ScreenArea first, once_shown;
+    const char* moved;  // nullptr: not moved
+  } cases[] = {
+      {"a dock along the bottom", {0, 0, 1366, 768}, {0, 0, 1366, 708}, "move 10,643"},
+      {"a dock along the top", {0, 0, 1366, 768}, {0, 60, 1366, 708}, nullptr},
+      {"the first guess wrong: back down", {0, 0, 1366, 708}, {0, 0, 1366, 768}, "move 10,658"},
+      {"a dock leaving the frame where it is", {0, 0, 1366, 768}, {0, 0, 1366, 740}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSystem system;
+    system.files = system_.files;
+    FakeToolkit toolkit;
+    toolkit.monitor.work = c.first;
+    toolkit.work_once_shown = c.once_shown;
+    EXPECT_THROW(RunLauncher(system, toolkit), StillWaiting);
+    const auto shown = std::find(toolkit.log.begin(), toolkit.log.end(), "work area once shown");
+    ASSERT_NE(shown, toolkit.log.end());
+    EXPECT_EQ(*(shown - 1), "focus");
+    if (c.moved == nullptr) {
+      EXPECT_EQ(*(shown + 1), "title One");
+    } else {
+      EXPECT_EQ(*(shown + 1), c.moved);
+      EXPECT_EQ(*(shown + 2), "title One");
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "platform/linux/launch_announcer.h"
 #include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
+#include "platform/linux/work_area.h"
 #include "platform/linux/x11_launcher_claim.h"
 #include "platform/linux/x11_screen.h"
 #include "platform/linux/x11_startup_notification.h"
@@ -177,8 +179,28 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
 
   Monitor PrimaryMonitor() override {
     Connect();
-    const Rect m = PrimaryMonitorRect(fl_display, fl_screen);
-    return {m.x, m.y, m.w, m.h, Dpi()};
+    monitor_ = PrimaryMonitorRect(fl_display, fl_screen, &several_monitors_);
+    published_work_ = PublishedWorkArea(fl_display, fl_screen);
+    const Rect work = WorkAreaOf(monitor_, published_work_, several_monitors_, 0, 0, {});
+    return {monitor_.x, monitor_.y, monitor_.w, monitor_.h, Dpi(), work};
+  }
+
+  // The docks are read only where the published area cannot tell: each is a
+  // round trip.
+  std::optional<ScreenArea> WorkAreaOnceShown() override {
+    if (!WorkAreaNeedsStruts(monitor_, published_work_, several_monitors_)) return std::nullopt;
+    const std::vector<Strut> struts = DockStruts(fl_display, fl_screen);
+    return WorkAreaOf(monitor_, published_work_, several_monitors_,
+                      DisplayWidth(fl_display, fl_screen), DisplayHeight(fl_display, fl_screen),
+                      struts);
+  }
+
+  void MoveWindow(int x, int y) override {
+    frame_.x = x;
+    frame_.y = y;
+    const Rect client = ClientFor(frame_, extents_, LowestClient());
+    window_->position(client.x, client.y);
+    XFlush(fl_display);
   }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
@@ -425,7 +447,10 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   bool releasing_held_ = false;    // the next event is the held one put back
   EarlyKeyboard early_keys_;
   std::string title_;
-  Rect frame_{};  // as the launcher asked for it
+  Rect frame_{};    // as the launcher asked for it
+  Rect monitor_{};  // the primary one
+  bool several_monitors_ = false;
+  std::optional<Rect> published_work_;  // by the window manager
   FrameExtents extents_;
   FrameExtentsRequest extents_request_;
   Atom frame_extents_atom_ = None;

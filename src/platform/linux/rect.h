@@ -2,10 +2,10 @@
 // client area.
 #pragma once
 
+#include "platform/platform.h"
+
 namespace tarvelo {
 
-struct Rect {
-  int x, y, w, h;
-};
+using Rect = ScreenArea;
 
 }  // namespace tarvelo

@@ -51,11 +51,12 @@ std::vector<ListedMonitor> XineramaHeads(Display* display) {
 
 }  // namespace
 
-Rect PrimaryMonitorRect(Display* display, int screen) {
+Rect PrimaryMonitorRect(Display* display, int screen, bool* several) {
   std::vector<ListedMonitor> listed = RandrMonitors(display, screen);
   if (listed.empty()) listed = XineramaHeads(display);
   Rect chosen{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
   ChooseMonitor(listed, &chosen);
+  *several = listed.size() > 1;
   return chosen;
 }
 

@@ -30,6 +30,9 @@ constexpr const char* kAtoms[] = {"_MOTIF_WM_HINTS",
                                   "_NET_ACTIVE_WINDOW",
                                   "_NET_WM_DESKTOP",
                                   "_NET_CURRENT_DESKTOP",
+                                  "_NET_WORKAREA",
+                                  "_NET_CLIENT_LIST",
+                                  "_NET_WM_STRUT_PARTIAL",
                                   "UTF8_STRING"};
 
 // _NET_WM_DESKTOP of a window shown on every desktop.
@@ -99,6 +102,79 @@ bool WindowManagerSupports(Display* display, int screen, const char* feature) {
   }
   if (data != nullptr) XFree(data);
   return found;
+}
+
+std::optional<Rect> PublishedWorkArea(Display* display, int screen) {
+  // Far more desktops than anyone has, read in the one request.
+  constexpr long kMostValues = 4 * 1024;
+  const Window root = RootWindow(display, screen);
+  Atom actual_type = None;
+  int actual_format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status =
+      XGetWindowProperty(display, root, Intern(display, "_NET_WORKAREA"), 0, kMostValues, False,
+                         XA_CARDINAL, &actual_type, &actual_format, &items, &after, &data);
+  std::optional<Rect> area;
+  if (status == Success && actual_format == 32 && items >= 4) {
+    // Xlib hands 32-bit properties back as longs.
+    const auto* v = reinterpret_cast<const unsigned long*>(data);
+    const unsigned long desktops = items / 4;
+    unsigned long shown = 0;
+    // Each desktop has an area of its own, though most often all are alike.
+    if (!std::equal(v + 4, v + 4 * desktops, v) &&
+        (!ReadCardinals(display, root, Intern(display, "_NET_CURRENT_DESKTOP"), XA_CARDINAL, &shown,
+                        1) ||
+         shown >= desktops)) {
+      shown = 0;
+    }
+    const unsigned long* a = v + 4 * shown;
+    area = Rect{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
+                static_cast<int>(a[3])};
+  }
+  if (data != nullptr) XFree(data);
+  return area;
+}
+
+std::vector<Strut> DockStruts(Display* display, int screen) {
+  const Window root = RootWindow(display, screen);
+  std::vector<Window> windows;
+  Atom actual_type = None;
+  int actual_format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  constexpr long kMostClients = 64 * 1024;
+  if (XGetWindowProperty(display, root, Intern(display, "_NET_CLIENT_LIST"), 0, kMostClients, False,
+                         XA_WINDOW, &actual_type, &actual_format, &items, &after,
+                         &data) == Success &&
+      actual_format == 32) {
+    const auto* listed = reinterpret_cast<const unsigned long*>(data);
+    windows.assign(listed, listed + items);
+  }
+  if (data != nullptr) XFree(data);
+  if (windows.empty()) {
+    Window root_return = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &root_return, &parent, &children, &count) != 0) {
+      windows.assign(children, children + count);
+    }
+    if (children != nullptr) XFree(children);
+  }
+  std::vector<Strut> struts;
+  const Atom partial = Intern(display, "_NET_WM_STRUT_PARTIAL");
+  for (const Window w : windows) {
+    unsigned long v[12];
+    // A window that is gone meanwhile has none; its error is ignored.
+    if (!ReadCardinals(display, w, partial, XA_CARDINAL, v, 12)) continue;
+    // A dock that is not shown (on another desktop, say) keeps nothing clear.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, w, &attributes) == 0 || attributes.map_state != IsViewable) {
+      continue;
+    }
+    struts.push_back(StrutFromCardinals(v));
+  }
+  return struts;
 }
 
 void SetWindowStyle(Display* display, Window window) {

@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/linux/rect.h"
+#include "platform/linux/work_area.h"
 
 namespace tarvelo {
 
@@ -38,6 +41,17 @@ bool WindowManagerRunning(Display* display, int screen);
 // Whether the window manager lists the atom named feature in the root's
 // _NET_SUPPORTED.
 bool WindowManagerSupports(Display* display, int screen, const char* feature);
+
+// The work area that the window manager publishes for the desktop shown now
+// (_NET_WORKAREA), one rectangle over all monitors; none where it publishes
+// none. One request; a second, for the desktop shown, only where the
+// desktops' areas differ.
+std::optional<Rect> PublishedWorkArea(Display* display, int screen);
+
+// The strips that the shown docks keep clear (_NET_WM_STRUT_PARTIAL): of the
+// window manager's clients, or of the root window's children where it lists
+// none. A request for each window, and more for each that has struts.
+std::vector<Strut> DockStruts(Display* display, int screen);
 
 // Marks window as an ordinary window that can be moved and closed, with a
 // title bar, a window menu and borders, and no minimise, maximise or resize.

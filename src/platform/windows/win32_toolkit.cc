@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -105,9 +106,27 @@ class Win32Toolkit final : public Toolkit {
     return false;
   }
 
-  // The primary monitor's top-left corner is the screen's origin.
+  // The primary monitor's top-left corner is the screen's origin. Its work
+  // area leaves out the taskbar and the application bars docked on it.
   Monitor PrimaryMonitor() override {
-    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), Dpi()};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    const RECT& m = info.rcMonitor;
+    const RECT& work = info.rcWork;
+    return {m.left,
+            m.top,
+            m.right - m.left,
+            m.bottom - m.top,
+            Dpi(),
+            {work.left, work.top, work.right - work.left, work.bottom - work.top}};
+  }
+
+  // The system tells the work area at once.
+  std::optional<ScreenArea> WorkAreaOnceShown() override { return std::nullopt; }
+
+  void MoveWindow(int x, int y) override {
+    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   void OpenWindow(std::string_view title, int x, int y, int w, int h) override {
