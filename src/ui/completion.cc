@@ -1,6 +1,5 @@
 #include "ui/completion.h"
 
-#include <algorithm>
 #include <string>
 
 #include "catalogue/record.h"
@@ -10,7 +9,21 @@ namespace tarvelo {
 
 Text lastPrefix;
 
-std::string WidgetText(const Text& t) { return ToNarrow(Slice(t, 0, std::min(t.Length(), 4095))); }
+namespace {
+
+// The most bytes of narrow text that the window and the field are given.
+constexpr int32_t kWidgetTextLimit = 4095;
+
+}  // namespace
+
+std::string WidgetText(const Text& t) {
+  if (t.Length() <= kWidgetTextLimit) return ToNarrow(t);
+  // The character that the limit falls in goes whole: the byte after the
+  // limit tells whether it ends there.
+  std::string narrow = ToNarrow(Slice(t, 0, kWidgetTextLimit + 1));
+  narrow.resize(static_cast<size_t>(LastCharacterStart(narrow)));
+  return narrow;
+}
 
 std::string FieldText(TextField& field) {
   std::string text = field.ReadText();
@@ -47,7 +60,8 @@ void Complete(TextField& field, const Text& text) {
   lastPrefix = Text();
   if (text.Empty()) return;
   const ac* r = commands.CompletionFor(text);
-  if (r == nullptr) return;
+  // Cut for the field, the name would name no command when Enter takes it.
+  if (r == nullptr || r->name.Length() > kWidgetTextLimit) return;
   field.SetText(WidgetText(r->name));
   SetSelection(field, r->name.Length(), text.Length());
   lastPrefix = text;

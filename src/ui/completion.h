@@ -19,14 +19,16 @@ extern Text lastPrefix;
 // suggestion: Backspace takes the last typed character with it, and the rest
 // is completed again; any other edit leaves the text as it is, uncompleted.
 void TextChanged(TextField& field);
-// Applies the first completion of text, if any, and sets lastPrefix.
+// Applies the first completion of text, if any and if the field can hold
+// it whole, and sets lastPrefix.
 void Complete(TextField& field, const Text& text);
 // Selects the field's characters between anchor and caret, the caret at
 // caret; a completion puts the anchor after the caret, at the name's end.
 void SetSelection(TextField& field, int32_t anchor, int32_t caret);
 
-// The form in which a text goes to the window and the field: narrow, and cut
-// after 4095 characters.
+// The form in which a text goes to the window and the field: narrow, and at
+// most 4095 bytes of it, cut before the character (read as UTF-8) that would
+// not fit whole. Completion suggests no name longer than that.
 std::string WidgetText(const Text& t);
 // The field's whole text as the launcher reads it, narrow: each control
 // character (a pasted line break or tab, say) one space.

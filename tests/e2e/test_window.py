@@ -62,6 +62,8 @@ class Window(unittest.TestCase):
             ("title=Third ünï\n", "Third ünï"),
             # Not UTF-8: one replacement mark for the stray byte.
             (b"title=L\xe4ufer\n", "L\ufffdufer"),
+            # 4,096 bytes: cut to 4,095 bytes, before the letter that does not fit.
+            ("title=" + "д" * 2048 + "\n", "д" * 2047),
         ]
         for lines, title in cases:
             data = lines if isinstance(lines, bytes) else lines.encode()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/record.h"
@@ -144,9 +145,7 @@ TEST(CompletionTest, RemovingTheSuggestionRemovesTheWholeLastCharacter) {
   }
 }
 
-TEST(CompletionTest, LetterCaseCounts) {
-  RunSteps({u"google"}, {{"G", "G", "", 1, ""}});
-}
+TEST(CompletionTest, LetterCaseCounts) { RunSteps({u"google"}, {{"G", "G", "", 1, ""}}); }
 
 TEST(CompletionTest, EmptyingTheFieldKeepsTheLastPrefix) {
   // Typing that prefix again is no Backspace: the letter stays, uncompleted.
@@ -210,6 +209,45 @@ TEST(CompletionTest, SettingTextIsCutForTheWidget) {
   const Text long_name = Text(std::u16string(5000, u'a'));
   EXPECT_EQ(WidgetText(long_name).size(), 4095u);
   EXPECT_EQ(WidgetText(Text(u"abc")), "abc");
+}
+
+std::string Repeated(std::string_view piece, size_t times) {
+  std::string s;
+  for (size_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+// The cut falls before the character that would not fit whole.
+TEST(CompletionTest, TheCutNeverSplitsACharacter) {
+  static const struct {
+    const char* what;
+    std::string narrow, want;
+  } cases[] = {
+      {"2,048 Cyrillic letters: 2,047 fit", Repeated("д", 2048), Repeated("д", 2047)},
+      {"a three-byte letter over the limit", std::string(4093, 'a') + "€" + "b",
+       std::string(4093, 'a')},
+      {"a three-byte letter ending on the limit", std::string(4092, 'a') + "€" + "b",
+       std::string(4092, 'a') + "€"},
+      {"a four-byte character across the limit", std::string(4094, 'a') + "😀",
+       std::string(4094, 'a')},
+      {"exactly the limit, ending in a whole letter", std::string(4093, 'a') + "д",
+       std::string(4093, 'a') + "д"},
+      {"bytes that are no UTF-8 count one each", std::string(4100, '\xFF'),
+       std::string(4095, '\xFF')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WidgetText(FromNarrow(c.narrow)), c.want);
+  }
+}
+
+// A name that the field cannot hold whole is not suggested: cut, it would
+// name no command when Enter takes it.
+TEST(CompletionTest, ANameLongerThanTheFieldHoldsIsNotSuggested) {
+  const std::string long_name = std::string(4095, 'n') + "x";
+  RunSteps({FromNarrow(long_name), u"nn"}, {{"n", "n", "", 1, ""}});
+  RunSteps({FromNarrow(long_name.substr(1))},
+           {{"n", long_name.substr(1), long_name.substr(2), 1, "n"}});
 }
 
 }  // namespace

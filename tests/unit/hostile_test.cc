@@ -336,8 +336,7 @@ TEST(HostileTyping, HundredThousandCharactersThroughTextChanged) {
     std::string field_after;
   } cases[] = {
       {"no longer name", "b", false, typed},
-      {"a longer name completes, cut like every text the field is given", typed + "b", false,
-       std::string(4095, 'a')},
+      {"a longer name than the field holds is not suggested", typed + "b", false, typed},
       {"the suggestion was removed", typed, true, std::string(4095, 'a')},
   };
   for (const auto& row : cases) {
