@@ -3,8 +3,9 @@
 temporary folder and compares what it prints and its exit status with the
 expected ones.
 
-Usage: cli_test.py PATH/TO/tarvelo-check
-       cli_test.py --wine PATH/TO/tarvelo-check.exe
+Usage: cli_test.py PATH/TO/tarvelo-check VERSION
+       cli_test.py --wine PATH/TO/tarvelo-check.exe VERSION
+VERSION: the project's version, which --version is to print.
 With --wine the program runs under Wine (the WINE variable names its wine64
 binary) in the booted prefix that WINEPREFIX names, or else in a temporary
 prefix of its own, which is removed afterwards."""
@@ -400,19 +401,20 @@ def main():
         wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
         args = args[1:]
     program = os.path.abspath(args[0])
+    version = args[1]
     run = Runner(program, wine)
     try:
         with tempfile.TemporaryDirectory() as desktop:
             run.register_test_scheme(desktop)
             try:
-                return run_all(run, program, wine)
+                return run_all(run, program, wine, version)
             finally:
                 run.unregister_test_scheme()
     finally:
         run.close()
 
 
-def run_all(run, program, wine):
+def run_all(run, program, wine, version):
     failures = []
 
     def compare(name, got, want):
@@ -503,6 +505,9 @@ def run_all(run, program, wine):
         for words in ("--try TEXT", "FILE:LINE: message", "command.ini"):
             if not any(words in line for line in out):
                 failures.append(f"--help does not mention {words!r}")
+        # The version the build set, the one the launcher's resource carries.
+        out, status, _ = run(["--version"], tmp)
+        compare("--version", (out, status), (["tarvelo-check " + version], 0))
         for args in (["--try"], ["--bogus"], ["a.ini", "b.ini"]):
             out, status, err = run(args, tmp)
             compare(f"usage error {args}", (out, status, bool(err)), ([], 2, True))

@@ -12,6 +12,7 @@
 #include "dry_run.h"
 #include "platform/platform.h"
 #include "report.h"
+#include "tarvelo_version.h"
 #include "terminal.h"
 
 namespace {
@@ -51,6 +52,7 @@ read.
 Options:
   --try TEXT  run TEXT as if typed into the launcher and confirmed with Enter
   --help      show this help and exit
+  --version   show the version and exit
   --          what follows is FILE, even if it begins with "-"
 )help";
 
@@ -58,6 +60,7 @@ struct Options {
   std::string file = "command.ini";
   std::optional<std::string> try_text;
   bool help = false;
+  bool version = false;
   std::string error;  // empty when the arguments are sound
 };
 
@@ -71,6 +74,8 @@ Options Parse(const std::vector<std::string>& args) {
       options_end = true;
     } else if (!options_end && (arg == "--help" || arg == "-h")) {
       options.help = true;
+    } else if (!options_end && arg == "--version") {
+      options.version = true;
     } else if (!options_end && arg == "--try") {
       if (i + 1 == args.size()) {
         options.error = "--try needs the text to try";
@@ -110,6 +115,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::cout << kHelp;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "tarvelo-check " TARVELO_VERSION "\n";
     return 0;
   }
   const std::filesystem::path file = PathOf(options.file);
