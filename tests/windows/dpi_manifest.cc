@@ -3,7 +3,9 @@
 // stretched by Windows at any scale above 100 %, while Wine draws it at the
 // real scale either way: only its resources tell the two apart there. And
 // that the manifest sets no process code page (activeCodePage), which only
-// newer Windows versions follow: the program is to work the same on all.
+// newer Windows versions follow: the program is to work the same on all. And
+// that it declares the program aware of long paths (longPathAware), which a
+// system that allows them then lets it use.
 //
 // Usage: dpi_manifest PROGRAM.exe. Status 0 when the manifest is as it should
 // be, 1 with the reason on standard error when it is not.
@@ -94,6 +96,10 @@ int main(int argc, char** argv) {
   }
   if (ElementText(xml, "activeCodePage")) {
     return Fail(argv[1], ("its manifest sets the process code page:\n" + xml).c_str());
+  }
+  const std::optional<std::string> long_paths = ElementText(xml, "longPathAware");
+  if (!long_paths || Lower(*long_paths) != "true") {
+    return Fail(argv[1], ("its manifest does not declare long paths:\n" + xml).c_str());
   }
   return 0;
 }

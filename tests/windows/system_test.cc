@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "launch/opener.h"
+#include "platform/windows/wide.h"
 #include "platform/windows/win32_system.h"
 #include "support/collecting_sink.h"
 #include "text/text.h"
@@ -250,6 +251,102 @@ TEST_F(SystemTest, NarrowFromUtf16GivesUtf8) {
     SCOPED_TRACE(row.narrow);
     EXPECT_EQ(system_.NarrowFromUtf16(row.text), row.narrow);
   }
+}
+
+// Writes bytes to a new file at a full path of any length.
+void WriteAnyLength(const std::wstring& path, const std::string& bytes) {
+  const HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// Removes the folder at a full path of any length with all it holds (the
+// runtime's own removal stops at MAX_PATH).
+void RemoveAnyLength(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((L"\\\\?\\" + folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveAnyLength(path);
+      } else {
+        DeleteFileW((L"\\\\?\\" + path).c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW((L"\\\\?\\" + folder).c_str());
+}
+
+// A program folder longer than MAX_PATH (348 characters, as people's nested
+// folders reach): the launcher's folder, its command file, what its targets
+// name, and what the shell is given, which takes no long path.
+TEST_F(SystemTest, AFolderLongerThanMaxPath) {
+  std::wstring deep = folder_.wstring();
+  struct Removed {
+    std::wstring top;
+    ~Removed() { RemoveAnyLength(top); }
+  } removed{deep + L"\\" + std::wstring(40, L'a') + L"\u041f"};
+  for (int i = 0; deep.size() < 348 - 6; ++i) {
+    deep += L"\\" + std::wstring(40, static_cast<wchar_t>(L'a' + i)) + (i == 0 ? L"\u041f" : L"");
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr)) << GetLastError();
+  }
+  deep += L"\\notes";
+  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
+  ASSERT_GE(deep.size(), 348u);
+  WriteAnyLength(deep + L"\\command.ini", "[NEW]\nname=n\npath=note.txt\n");
+  WriteAnyLength(deep + L"\\note.txt", "x");
+  CreateDirectoryW((L"\\\\?\\" + deep + L"\\sub").c_str(), nullptr);
+  const std::string narrow = Utf8(deep);
+  const std::string slashed = Slashed(narrow);
+
+  system_.ChangeDirectory(narrow);
+  EXPECT_EQ(system_.CurrentDirectory(), narrow);
+  // The process itself works in a folder that programs it starts can inherit.
+  wchar_t own[MAX_PATH];
+  EXPECT_GT(GetCurrentDirectoryW(MAX_PATH, own), 0u);
+
+  CollectingSink sink;
+  EXPECT_EQ(system_.ReadFile("command.ini", sink).found, FileFound::kRead);
+  EXPECT_EQ(sink.got, "[NEW]\nname=n\npath=note.txt\n");
+  const struct {
+    std::string path;
+    EntryKind kind;
+  } cases[] = {
+      {slashed + "/note.txt", EntryKind::kFile},
+      {slashed + "/sub", EntryKind::kFolder},
+      {slashed, EntryKind::kFolder},
+      {slashed + "/missing.txt", EntryKind::kNone},
+      {narrow + "\\note.txt", EntryKind::kFile},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(system_.Stat(row.path), row.kind) << row.path;
+  }
+
+  // A relative target is found there, and the shell is given a form of its
+  // path that it takes, naming the same file.
+  EXPECT_EQ(Opened("note.txt#top"), "file:" + slashed + "/note.txt#top");
+  const std::string argument =
+      OpenerArgument({TargetForm::kLocalPath, slashed + "/note.txt", "#top"});
+  ASSERT_TRUE(argument.starts_with("file:") && argument.ends_with("#top")) << argument;
+  const std::wstring given = Wide(argument.substr(5, argument.size() - 5 - 4));
+  EXPECT_LT(given.size(), size_t{MAX_PATH}) << argument;
+  const DWORD attributes = GetFileAttributesW(given.c_str());
+  EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << argument;
+  EXPECT_EQ(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u) << argument;
+  // A target that is not long goes as it is.
+  EXPECT_EQ(OpenerArgument({TargetForm::kLocalPath, "C:/Windows", ""}), "file:C:/Windows");
+
+  // Back to a folder of the usual length: the process works in it again.
+  system_.ChangeDirectory(Utf8Of(folder_));
+  EXPECT_EQ(system_.CurrentDirectory(), Utf8Of(folder_));
+  EXPECT_EQ(fs::current_path(), folder_);
 }
 
 TEST_F(SystemTest, ExecutablePathNamesThisProgram) {

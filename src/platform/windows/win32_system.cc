@@ -1,6 +1,5 @@
 #include "platform/windows/win32_system.h"
 
-#include <direct.h>
 #include <sys/stat.h>
 #include <windows.h>
 // shellapi.h needs the types that windows.h declares.
@@ -15,15 +14,12 @@
 #include <type_traits>
 
 #include "platform/windows/file_text.h"
+#include "platform/windows/long_path.h"
 #include "platform/windows/url_protocol.h"
 #include "platform/windows/wide.h"
 
 namespace tarvelo {
 namespace {
-
-struct FreeDeleter {
-  void operator()(wchar_t* p) const { std::free(p); }
-};
 
 // What ShellExecuteW's answers of 32 or less mean.
 std::string ShellErrorText(INT_PTR code) {
@@ -88,16 +84,48 @@ class HandleSource final : public ByteSource {
 }  // namespace
 
 std::string Win32System::CurrentDirectory() {
-  // With no buffer the runtime allocates one as large as the path needs: a
-  // cut path would name another folder.
-  const std::unique_ptr<wchar_t, FreeDeleter> cwd(_wgetcwd(nullptr, 0));
-  return cwd ? Utf8(cwd.get()) : std::string();
+  if (folder_) return Utf8(*folder_);
+  // Asked again while the answer says that it needs more room: a cut path
+  // would name another folder. (The runtime's _wgetcwd gives nothing for a
+  // long one under Wine.)
+  for (DWORD size = MAX_PATH;;) {
+    std::wstring buffer(size, L'\0');
+    const DWORD n = GetCurrentDirectoryW(size, buffer.data());
+    if (n == 0) return std::string();
+    if (n < size) return Utf8(std::wstring_view(buffer.data(), n));
+    size = n;
+  }
 }
 
 void Win32System::ChangeDirectory(const std::string& path) {
-  if (!SetCurrentDirectoryW(Wide(path).c_str())) {
-    // Ignored: the launcher then works in the folder it was started from.
+  const std::wstring wide = Wide(path);
+  if (!IsLongPath(wide)) {
+    // A failure is ignored: the launcher then works in the folder it was
+    // started from.
+    if (SetCurrentDirectoryW(wide.c_str())) folder_.reset();
+    return;
   }
+  // A working folder this long would keep every program that the shell
+  // starts from starting (CreateProcessW refuses to hand it on), and a
+  // system without long paths refuses it anyway. The folder is kept here
+  // instead, relative paths are taken from it, and the process works in its
+  // short form where it has one that fits.
+  const DWORD attributes = GetFileAttributesW(FilePath(wide).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return;
+  }
+  folder_ = wide;
+  std::replace(folder_->begin(), folder_->end(), L'/', L'\\');
+  const std::wstring short_form = ShortFormIfLong(*folder_);
+  if (!IsLongPath(short_form)) SetCurrentDirectoryW(short_form.c_str());
+}
+
+std::wstring Win32System::SystemPath(const std::string& path) const {
+  std::wstring wide = Wide(path);
+  const bool relative =
+      !wide.empty() && wide[0] != L'\\' && wide[0] != L'/' && (wide.size() < 2 || wide[1] != L':');
+  if (folder_ && relative) wide = *folder_ + L"\\" + wide;
+  return FilePath(wide);
 }
 
 std::string Win32System::ExecutablePath() {
@@ -114,8 +142,15 @@ EntryKind Win32System::Stat(const std::string& path) {
   // No Windows name holds "<" or ">", and the file system would read them as
   // wildcards, matching some other entry.
   if (path.find_first_of("<>") != std::string::npos) return EntryKind::kNone;
+  const std::wstring wide = SystemPath(path);
+  if (IsLongPath(wide)) {
+    // The runtime's _wstat64 takes no extended-length path.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kNone;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::kFolder : EntryKind::kFile;
+  }
   struct _stat64 st;
-  if (_wstat64(Wide(path).c_str(), &st) != 0) return EntryKind::kNone;
+  if (_wstat64(wide.c_str(), &st) != 0) return EntryKind::kNone;
   switch (st.st_mode & _S_IFMT) {
     case _S_IFREG:
       return EntryKind::kFile;
@@ -130,7 +165,7 @@ FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
   FileRead read;
   // Others may go on reading, writing or deleting it: an editor that has the
   // file open must not keep the launcher from reading it.
-  const std::wstring wide_path = Wide(path);
+  const std::wstring wide_path = SystemPath(path);
   const HANDLE opened = CreateFileW(wide_path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -163,7 +198,16 @@ std::string Win32System::NarrowFromUtf16(std::u16string_view text) {
 
 void Win32System::EndProgram() { std::exit(0); }
 
-std::string OpenerArgument(const OpenRequest& request) { return request.Whole(); }
+std::string OpenerArgument(const OpenRequest& request) {
+  // The shell takes no long path, in no form but the short one.
+  if (request.form == TargetForm::kLocalPath) {
+    const std::wstring shortened = ShortFormIfLong(Wide(request.location));
+    if (shortened != Wide(request.location)) {
+      return "file:" + Utf8(shortened) + request.anchor;
+    }
+  }
+  return request.Whole();
+}
 
 std::optional<std::string> Win32System::SchemeHandler(const std::string& scheme) {
   const std::optional<std::wstring> handler = UrlProtocolHandler(scheme);

@@ -1,6 +1,8 @@
-// The system services on Windows: the C runtime's _wgetcwd and _wstat64,
-// file handles, the module's own path, and the shell's default open action,
-// each through its wide function, the narrow form converted from UTF-8.
+// The system services on Windows: the working folder, the C runtime's
+// _wstat64, file handles, the module's own path, and the shell's default open
+// action, each through its wide function, the narrow form converted from
+// UTF-8. Paths of MAX_PATH characters or more reach the file calls in their
+// extended-length form and the shell in their short one.
 #pragma once
 
 #include <optional>
@@ -13,6 +15,8 @@ namespace tarvelo {
 class Win32System : public System {
  public:
   std::string CurrentDirectory() override;
+  // A folder too long to be the process's working folder is kept by this
+  // object, which takes relative paths from it; CurrentDirectory names it.
   void ChangeDirectory(const std::string& path) override;
   std::string ExecutablePath() override;
   EntryKind Stat(const std::string& path) override;
@@ -32,6 +36,14 @@ class Win32System : public System {
   // The line goes to a console as characters (WriteConsoleW), to anything
   // else as UTF-8.
   [[noreturn]] void EndProgramFailed(const std::string& line) override;
+
+ private:
+  // path as the file calls take it: a relative one taken from folder_ where
+  // that is set, a long one in its extended-length form.
+  std::wstring SystemPath(const std::string& path) const;
+
+  // The working folder, where it is too long to be the process's own.
+  std::optional<std::wstring> folder_;
 };
 
 }  // namespace tarvelo
