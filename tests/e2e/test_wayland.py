@@ -245,6 +245,28 @@ class Sway(WaylandSession, unittest.TestCase):
                 self.assertEqual(d.exit_status(), 0)
                 self.assertEqual(d.opened(), [[GMAIL]])
 
+    def test_a_second_press_brings_the_window_back_with_the_focus(self):
+        with self.desktop() as d:
+            window = d.open_launcher()
+            d.type("g")
+            # The user has gone on in another window meanwhile: a terminal.
+            name = "tarvelo-terminal"
+            d.processes.append(subprocess.Popen(
+                d.session.wrap(["xterm", "-name", name], d.root), env=d.env,
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True))
+            terminal = wait_until(lambda: d.find_window(instance_name=name), 10)
+            self.assertTrue(terminal, "the terminal did not show")
+            self.assertTrue(wait_until(lambda: sway_view(d, terminal)["focused"], 10))
+            self.assertEqual(d.start_another_launcher().wait(10), 0)
+            self.assertTrue(wait_until(lambda: sway_view(d, window)["focused"], 5),
+                            "the launcher is not focused: %s" % sway_view(d, window))
+            # The next keys go to the launcher, what it held kept.
+            d.type("m")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertEqual(d.opened(), [[GMAIL]])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -40,7 +40,7 @@ TEST_F(SwaySocketTest, SendsTheMoveAndWaitsForNothing) {
   const int server = Listen(path);
   setenv("SWAYSOCK", path.c_str(), 1);
 
-  const int asked = AskSwayToMove(0x400002, "tarvelo", 20, 548);
+  const int asked = AskSway(SwayMoveCommand(0x400002, "tarvelo", 20, 548));
   ASSERT_GE(asked, 0);
   EXPECT_TRUE(fcntl(asked, F_GETFD) & FD_CLOEXEC) << "a started program would hold sway's socket";
 
@@ -83,7 +83,7 @@ TEST_F(SwaySocketTest, NothingToAsk) {
                                     : (folder_.path() / c.swaysock).string();
       setenv("SWAYSOCK", value.c_str(), 1);
     }
-    const int fd = AskSwayToMove(0x400002, "tarvelo", 10, 658);
+    const int fd = AskSway(SwayMoveCommand(0x400002, "tarvelo", 10, 658));
     EXPECT_EQ(fd, -1);
     if (fd >= 0) close(fd);
   }

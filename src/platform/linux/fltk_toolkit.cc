@@ -110,7 +110,10 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     // manager sees these with the window's first appearance.
     SetWindowStyle(fl_display, fl_xid(window_.get()));
     SetWindowNames(fl_display, fl_xid(window_.get()), title_);
-    claim_.Show(fl_xid(window_.get()));
+    // sway only marks a window urgent that asks to be activated.
+    claim_.Show(fl_xid(window_.get()), [xid = fl_xid(window_.get())] {
+      TellSway(SwayFocusCommand(xid, kWindowInstance));
+    });
     XFlush(fl_display);
     frame_extents_atom_ = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
   }
@@ -283,7 +286,13 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   void AskSwayToPlace(Window xid) {
     if (sway_asked_) return;
     sway_asked_ = true;
-    const int fd = AskSwayToMove(xid, kWindowInstance, frame_.x, frame_.y);
+    TellSway(SwayMoveCommand(xid, kWindowInstance, frame_.x, frame_.y));
+  }
+
+  // Where sway runs, has it run command; its socket is closed once it has
+  // answered, since sway drops a command whose sender has gone.
+  static void TellSway(const std::string& command) {
+    const int fd = AskSway(command);
     if (fd < 0) return;
     Fl::add_fd(fd, FL_READ, [](int answered, void*) {
       Fl::remove_fd(answered);

@@ -19,15 +19,28 @@ std::string SwayMessage(uint32_t type, std::string_view payload) {
   return message;
 }
 
-std::string SwayMoveCommand(unsigned long xid, std::string_view instance, int x, int y) {
-  // An X window's id alone may name a window of another X server that this
-  // sway also shows: window ids repeat from server to server. (Not the
-  // process's id: sway knows none for a client of another PID namespace.)
-  return "[id=" + std::to_string(xid) + " instance=\"^" + std::string(instance) +
-         "$\"] move absolute position " + std::to_string(x) + " px " + std::to_string(y) + " px";
+namespace {
+
+// The criteria that name the launcher's window alone. An X window's id alone
+// may name a window of another X server that this sway also shows: window
+// ids repeat from server to server. (Not the process's id: sway knows none
+// for a client of another PID namespace.)
+std::string Criteria(unsigned long xid, std::string_view instance) {
+  return "[id=" + std::to_string(xid) + " instance=\"^" + std::string(instance) + "$\"]";
 }
 
-int AskSwayToMove(unsigned long xid, std::string_view instance, int x, int y) {
+}  // namespace
+
+std::string SwayMoveCommand(unsigned long xid, std::string_view instance, int x, int y) {
+  return Criteria(xid, instance) + " move absolute position " + std::to_string(x) + " px " +
+         std::to_string(y) + " px";
+}
+
+std::string SwayFocusCommand(unsigned long xid, std::string_view instance) {
+  return Criteria(xid, instance) + " focus";
+}
+
+int AskSway(const std::string& command) {
   const char* path = std::getenv("SWAYSOCK");
   if (path == nullptr || *path == '\0') return -1;
   sockaddr_un address{};
@@ -37,7 +50,7 @@ int AskSwayToMove(unsigned long xid, std::string_view instance, int x, int y) {
   // Non-blocking: a busy sway must not hold up the launcher's keys.
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  const std::string message = SwayMessage(kSwayRunCommand, SwayMoveCommand(xid, instance, x, y));
+  const std::string message = SwayMessage(kSwayRunCommand, command);
   // A local stream socket connects at once or not at all, and a fresh one
   // takes a message this short whole. MSG_NOSIGNAL: a sway that went away
   // does not end the launcher.

@@ -1,7 +1,10 @@
-// The one thing the launcher asks of sway, over sway's IPC socket: to put
-// the launcher's window in its place. sway floats a window whose size is
-// fixed and centres it, whatever place the window asks for, and it tells
-// no frame; only a command to sway moves the window.
+// What the launcher asks of sway, over sway's IPC socket: to put the
+// launcher's window in its place, and to give it the focus when a second
+// press brings it back. sway floats a window whose size is fixed and
+// centres it, whatever place the window asks for, and it tells no frame;
+// only a command to sway moves the window. And a request to activate a
+// window (_NET_ACTIVE_WINDOW) only marks it urgent, as sway's default
+// focus_on_window_activation has it.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +27,14 @@ std::string SwayMessage(uint32_t type, std::string_view payload);
 // at x, y of the screen.
 std::string SwayMoveCommand(unsigned long xid, std::string_view instance, int x, int y);
 
-// Where SWAYSOCK names a socket, sends it SwayMoveCommand, waiting for
+// The command that gives the keyboard focus to the X window xid whose
+// WM_CLASS instance name is instance, and no other window.
+std::string SwayFocusCommand(unsigned long xid, std::string_view instance);
+
+// Where SWAYSOCK names a socket, sends it command to run, waiting for
 // nothing: the socket, to be closed once sway answers (sway runs the command
 // before it answers); -1 when SWAYSOCK is unset or the message could not be
 // sent. Programs that the launcher starts do not inherit the socket.
-int AskSwayToMove(unsigned long xid, std::string_view instance, int x, int y);
+int AskSway(const std::string& command);
 
 }  // namespace tarvelo

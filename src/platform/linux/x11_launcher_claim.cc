@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_window_manager.h"
@@ -133,8 +134,9 @@ bool LauncherClaim::AskToBringForward(Window holder, Time time) {
   return answered;
 }
 
-void LauncherClaim::Show(Window window) {
+void LauncherClaim::Show(Window window, std::function<void()> brought_forward) {
   shown_ = window;
+  brought_forward_ = std::move(brought_forward);
   long id = static_cast<long>(window);
   XChangeProperty(display_, own_, name_, XA_WINDOW, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&id), 1);
@@ -163,6 +165,7 @@ void LauncherClaim::BringForward(Window requester, Time time) {
       XRaiseWindow(display_, shown_);
       XSetInputFocus(display_, shown_, RevertToParent, time);
     }
+    if (brought_forward_) brought_forward_();
   }
   long id = static_cast<long>(own_);
   XChangeProperty(display_, requester, name_, XA_WINDOW, 32, PropModeReplace,

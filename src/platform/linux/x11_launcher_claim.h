@@ -33,9 +33,10 @@ class LauncherClaim {
   // request to the server and what going_on asks of it.
   bool HandOverOrTake(Display* display, int screen, const std::function<void()>& going_on);
 
-  // The launcher's window, shown: the one a later start brings forward.
-  // Queued, not flushed.
-  void Show(Window window);
+  // The launcher's window, shown: the one a later start brings forward,
+  // calling brought_forward (unless empty) once it has asked the window
+  // manager, for what that one's requests do not do. Queued, not flushed.
+  void Show(Window window, std::function<void()> brought_forward);
 
   // Gives the claim up if this launcher still holds it, and returns once the
   // server has done so: a launcher started from then on opens a window of
@@ -67,6 +68,7 @@ class LauncherClaim {
   Atom name_ = None;
   Window own_ = None;    // holds the selection, never shown
   Window shown_ = None;  // the launcher's window, once shown
+  std::function<void()> brought_forward_;
   bool held_ = false;
 };
 
