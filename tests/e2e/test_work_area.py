@@ -1,33 +1,18 @@
 """The window inside the work area: above a panel along the bottom, right of
 one on the left, and where a panel on another monitor leaves it alone. The
-panels are dock windows of the test's own that reserve their strip."""
+panels are dock windows of the test's own that reserve their strip
+(tests/support/dock.py)."""
 
-import os
-import subprocess
 import unittest
 
 from harness import Desktop, command_file, wait_until
 from test_screens import set_monitors
 
 CATALOGUE = command_file(("google", "https://www.example.com/", 0))
-DOCK = os.environ.get("TARVELO_DOCK_WINDOW", "")
 
 # Two monitors of 1366 x 768 side by side on a root window of 2732 x 768.
 TWO = (2732, 768)
 PRIMARY_LEFT = [("*A", 0, 0, 1366, 768, "screen"), ("B", 1366, 0, 1366, 768, "none")]
-
-
-def start_dock(d, edge, x, y, w, h):
-    """Maps a dock reserving edge, and waits until the window manager (if
-    any) has taken its strip into the work area; the desktop stops it."""
-    if not DOCK:
-        raise unittest.SkipTest("TARVELO_DOCK_WINDOW is not set")
-    dock = subprocess.Popen([DOCK, edge, str(x), str(y), str(w), str(h)], env=d.env,
-                            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-    d.processes.append(dock)
-    if dock.stdout.readline().strip() != b"ready":
-        raise AssertionError("the dock did not map")
-    return dock
 
 
 def published_work_area(d):
@@ -59,7 +44,7 @@ class WorkArea(unittest.TestCase):
                 set_monitors(d, monitors)
                 before = published_work_area(d)
                 for dock in docks:
-                    start_dock(d, *dock)
+                    d.start_dock(*dock)
                 if wm and docks:
                     # openbox takes the strut in a moment after the map.
                     wait_until(lambda: published_work_area(d) != before, 3)

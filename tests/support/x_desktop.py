@@ -15,6 +15,7 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -203,6 +204,17 @@ class XDesktop:
             return 0, 0, 0, 0
         left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
         return left, right, top, bottom
+
+    def start_dock(self, edge, x, y, w, h):
+        """Maps a panel of the test's own (dock.py) reserving a strip along
+        edge; it stays until the desktop closes."""
+        dock = subprocess.Popen(
+            [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "dock.py"),
+             edge, str(x), str(y), str(w), str(h)],
+            env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.processes.append(dock)
+        if dock.stdout.readline().strip() != b"ready":
+            raise RuntimeError("the dock did not map")
 
     def click_close_box(self, window):
         """Clicks the close box, which openbox puts last in the title bar."""
