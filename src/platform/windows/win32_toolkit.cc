@@ -97,6 +97,9 @@ class Win32Toolkit final : public Toolkit {
     for (HWND w = FindWindowExW(nullptr, nullptr, kWindowClass, nullptr); w != nullptr;
          w = FindWindowExW(nullptr, w, kWindowClass, nullptr)) {
       if (GetPropW(w, kEndingProperty) != nullptr) continue;
+      // A minimised window stays an icon when only brought forward. Asked
+      // without waiting: the other launcher may not be answering.
+      if (IsIconic(w)) ShowWindowAsync(w, SW_RESTORE);
       // This process has just got the user's key, so it may hand the
       // foreground on; the window puts the focus in its field when activated.
       SetForegroundWindow(w);
