@@ -1,4 +1,5 @@
 // The launcher's entry point.
+#include "launch/path.h"
 #include "platform/platform.h"
 #include "ui/launcher.h"
 

@@ -15,6 +15,7 @@
 #include "catalogue/reader.h"
 #include "catalogue/record.h"
 #include "launch/opener.h"
+#include "launch/path.h"
 #include "launch/run.h"
 #include "launch/substitute.h"
 #include "support/allocation_meter.h"

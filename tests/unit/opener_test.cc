@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "launch/path.h"
 
 namespace tarvelo {
 namespace {
@@ -218,39 +219,6 @@ TEST(OpenerTest, CharactersAboveByteRangeReachTheSystemAsTheirLowByte) {
   ASSERT_EQ(system.stat_calls.size(), 1u);
   EXPECT_EQ(system.stat_calls[0], "/home/u/launcher/\xAC");
   EXPECT_EQ(system.opened[0].target, "http:\xAC");
-}
-
-TEST(OpenerTest, MakeAbsolute) {
-  static const struct {
-    std::string cwd;
-    std::u16string_view path;
-    std::u16string_view want;  // u"(nothing)" when the path names nothing
-  } cases[] = {
-      {"/home/u", u"a//./b/", u"/home/u/a/b"},
-      {"/home/u", u"../../..", u"/"},
-      {"/home/u", u"/a/../../b", u"/b"},
-      {"/", u"x", u"/x"},
-      {"/", u"", u"/"},
-      {"C:\\Users\\x", u"y\\z", u"C:/Users/x/y/z"},
-      {"C:\\", u"", u"C:/"},
-      {"C:\\", u"..", u"(nothing)"},
-      {"C:\\a", u"..", u"C:/"},
-      {"C:/a", u"D:", u"D:/"},
-      {"C:/a", u"d:x/../y", u"d:/y"},
-      {"C:/a", u"//srv/share/../x", u"//srv/x"},
-      {"C:/a", u"\\\\srv", u"//srv"},
-      {"C:/a", u"//srv/../..", u"//"},  // ".." above "//" stays there
-      {"/home/u", u"//../x", u"//x"},
-      {"C:/a", u"./", u"C:/a"},
-      {"/w", u"a:b", u"a:/b"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cwd + " + " + ToNarrow(Text(c.path)));
-    FakeSystem system;
-    system.cwd = c.cwd;
-    const auto abs = MakeAbsolute(system, Text(c.path));
-    EXPECT_EQ(abs ? std::u16string(abs->View()) : u"(nothing)", c.want);
-  }
 }
 
 // The same rules against real files and folders.

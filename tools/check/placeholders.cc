@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "launch/opener.h"
+#include "launch/path.h"
 #include "launch/placeholder.h"
 
 namespace tarvelo::check {
@@ -80,10 +81,7 @@ std::optional<std::string> UnencodedQueryWords(System& system, const Text& path,
 }
 
 bool IsSchemelessWebAddress(System& system, const Text& path) {
-  const std::u16string_view p = path.View();
-  if (p.empty() || p[0] == u'/' || p[0] == u'\\' || p[0] == u'.') return false;
-  if (p.size() >= 2 && p[1] == u':') return false;
-  return !OpensAsUri(system, path);
+  return !path.Empty() && !WrittenAsLocalPath(path) && !OpensAsUri(system, path);
 }
 
 }  // namespace tarvelo::check
