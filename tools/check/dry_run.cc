@@ -11,6 +11,7 @@
 #include "launch/run.h"
 #include "quote.h"
 #include "report.h"
+#include "ui/completion.h"
 
 namespace tarvelo::check {
 
@@ -48,7 +49,8 @@ void DryRunSystem::EndProgram() {
 }
 
 void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
-             const Text& text, bool colour, std::ostream& out) {
+             const std::string& typed, bool colour, std::ostream& out) {
+  const Text text = FromNarrow(CleanFieldText(typed));
   std::vector<int32_t> marker_line;  // by the index a record is created at
   commands = Catalogue();
   ReadCommands(bytes, commands, nullptr, [&](const LineRead& line) {
