@@ -9,9 +9,14 @@ namespace tarvelo {
 namespace {
 
 constexpr std::u16string_view kHttp = u"http:";
-constexpr std::u16string_view kHttps = u"https:";
-constexpr std::u16string_view kFile = u"file:";
 constexpr std::u16string_view kAnchor = u"#";
+
+// Whether a target of scheme is handed over as written.
+bool OpensAs(System& system, const std::optional<std::string>& scheme) {
+  if (!scheme) return false;
+  if (*scheme == "http" || *scheme == "https" || *scheme == "file") return true;
+  return system.SchemeHandler(*scheme).has_value();
+}
 
 }  // namespace
 
@@ -26,43 +31,40 @@ std::optional<std::string> SchemeOf(const Text& t) {
         letter(c) ||
         (!scheme.empty() && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
     if (!fits) return std::nullopt;
-    scheme += static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    scheme += static_cast<char>(LowerChar(c));
   }
   return std::nullopt;
 }
 
 bool BeginsWithWebScheme(const Text& t) {
-  const Text scheme = Lower(Slice(t, 0, static_cast<int32_t>(kHttps.size())));
-  return scheme.View().substr(0, kHttp.size()) == kHttp || scheme.View() == kHttps;
+  const std::optional<std::string> scheme = SchemeOf(t);
+  return scheme && (*scheme == "http" || *scheme == "https");
 }
 
-bool OpensAsUri(System& system, const Text& t) {
-  if (BeginsWithWebScheme(t) || Lower(Slice(t, 0, 5)) == kFile) return true;
-  const std::optional<std::string> scheme = SchemeOf(t);
-  return scheme && system.SchemeHandler(*scheme);
-}
+bool OpensAsUri(System& system, const Text& t) { return OpensAs(system, SchemeOf(t)); }
 
 std::optional<std::string> OpenTarget(System& system, const Text& t) {
-  if (OpensAsUri(system, t)) return ShellOpen(system, TargetForm::kUri, t);
+  if (const std::optional<std::string> scheme = SchemeOf(t); OpensAs(system, scheme)) {
+    return ShellOpen(system, {TargetForm::kUri, ToNarrow(t), "", *scheme});
+  }
   // The whole target first: a file's own name may hold a "#".
   const std::optional<Text> whole = MakeAbsolute(system, t);
   if (whole && PathKind(system, *whole) != EntryKind::kNone) {
-    return ShellOpen(system, TargetForm::kLocalPath, *whole);
+    return ShellOpen(system, {TargetForm::kLocalPath, ToNarrow(*whole), "", ""});
   }
   const int32_t h = Find(t, kAnchor, 0);
   if (h >= 0) {
     const std::optional<Text> abs = MakeAbsolute(system, Slice(t, 0, h));
     if (abs && PathKind(system, *abs) != EntryKind::kNone) {
       // The anchor goes apart: the working folder in abs may hold a "#" too.
-      return ShellOpen(system, TargetForm::kLocalPath, *abs, Slice(t, h, t.Length()));
+      return ShellOpen(
+          system, {TargetForm::kLocalPath, ToNarrow(*abs), ToNarrow(Slice(t, h, t.Length())), ""});
     }
   }
-  return ShellOpen(system, TargetForm::kWebAddress, kHttp + t);
+  return ShellOpen(system, {TargetForm::kWebAddress, ToNarrow(kHttp + t), "", ""});
 }
 
-std::optional<std::string> ShellOpen(System& system, TargetForm form, const Text& location,
-                                     const Text& anchor) {
-  const OpenRequest request{form, ToNarrow(location), ToNarrow(anchor)};
+std::optional<std::string> ShellOpen(System& system, const OpenRequest& request) {
   const std::optional<std::string> reason = system.ShellOpen(request);
   if (!reason) return std::nullopt;
   return "tarvelo: cannot open " + request.Whole() + ": " + *reason;

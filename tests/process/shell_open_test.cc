@@ -119,7 +119,8 @@ TEST_F(ShellOpenTest, TargetIsTheOneArgument) {
     SCOPED_TRACE(row.name);
     fs::remove_all(records_);
     fs::create_directory(records_);
-    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, row.target, ""}), std::nullopt);
+    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, row.target, "", ""}),
+              std::nullopt);
     const std::vector<Call> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], Call{row.target});
@@ -210,7 +211,7 @@ TEST_F(ShellOpenTest, OpenerStreamsAreDevNull) {
         const int fd = open(streams.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         for (int i = 0; i <= 2; ++i) dup2(fd, i);
         const bool handed_over =
-            !DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", ""}).has_value();
+            !DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}).has_value();
         _exit(handed_over ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), ::testing::Eq(""));

@@ -80,7 +80,7 @@ TEST(OpenerEnvironmentTest, StartupIdIsTheAnnouncedOneOnly) {
     std::optional<FixedAnnouncer> announcer;
     if (row.announced) announcer.emplace(*row.announced);
     SetLaunchAnnouncer(announcer ? &*announcer : nullptr);
-    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", ""}), std::nullopt);
+    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}), std::nullopt);
     SetLaunchAnnouncer(nullptr);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline) {

@@ -20,7 +20,7 @@ FakeSystem::Opened OpenWith(FakeSystem& system, std::u16string_view target) {
   const size_t before = system.opened.size();
   EXPECT_EQ(OpenTarget(system, Text(target)), std::nullopt);
   EXPECT_EQ(system.opened.size(), before + 1);
-  return system.opened.empty() ? FakeSystem::Opened{"(nothing)", TargetForm::kUri, ""}
+  return system.opened.empty() ? FakeSystem::Opened{"(nothing)", TargetForm::kUri, "", ""}
                                : system.opened.back();
 }
 
@@ -181,6 +181,26 @@ TEST(OpenerTest, SchemesAskedAbout) {
     FakeSystem system;
     OpenWith(system, c.target);
     EXPECT_EQ(system.schemes_asked, c.asked);
+  }
+}
+
+// The platform's opener gets the scheme as the opener read it, so that it
+// need not read the target again.
+TEST(OpenerTest, SchemeHandedOver) {
+  static const struct {
+    std::u16string_view target;
+    std::string scheme;
+  } cases[] = {
+      {u"HTTP://X.com", "http"}, {u"HtTpS:x", "https"}, {u"FiLe:/etc/hosts", "file"},
+      {u"MailTo:me", "mailto"},  {u"www.x.org", ""},    {u"nohandler:x", ""},
+      {u"readme.txt#top", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToNarrow(Text(c.target)));
+    FakeSystem system;
+    system.entries = {{"/home/u/launcher/readme.txt", EntryKind::kFile}};
+    system.handlers = {{"mailto", "mail.desktop"}};
+    EXPECT_EQ(OpenWith(system, c.target).scheme, c.scheme);
   }
 }
 
