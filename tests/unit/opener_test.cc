@@ -50,6 +50,9 @@ TEST(OpenerTest, Forms) {
       {"first # starts the anchor", u"C:/docs#1/x", "http:C:/docs#1/x", TargetForm::kWebAddress},
       {"of two #, the first starts the anchor", u"C:/docs/guide.html#a#b",
        "file:C:/docs/guide.html#a#b", TargetForm::kLocalPath},
+      {"a folder before the anchor", u"C:/Windows#x", "file:C:/Windows#x", TargetForm::kLocalPath},
+      {"a relative folder before the anchor", u"docs#x", "file:/home/u/launcher/docs#x",
+       TargetForm::kLocalPath},
       {"empty target is the working directory", u"", "file:/home/u/launcher",
        TargetForm::kLocalPath},
       {"dot is the working directory", u".", "file:/home/u/launcher", TargetForm::kLocalPath},
@@ -79,6 +82,7 @@ TEST(OpenerTest, Forms) {
     FakeSystem system;
     system.entries = {{"/home/u/launcher/readme.txt", EntryKind::kFile},
                       {"/home/u/launcher", EntryKind::kFolder},
+                      {"/home/u/launcher/docs", EntryKind::kFolder},
                       {"/home/u", EntryKind::kFolder},
                       {"C:/Windows", EntryKind::kFolder},
                       {"C:/docs/guide.html", EntryKind::kFile},
@@ -283,6 +287,7 @@ TEST_F(OpenerFilesTest, RealEntries) {
   EXPECT_EQ(Opened(u"../guide.html"), "file:" + root + "/guide.html");
   EXPECT_EQ(Opened(u"..\\guide.html#part"), "file:" + root + "/guide.html#part");
   EXPECT_EQ(Opened(u"..\\sub folder\\"), "file:" + root + "/sub folder");
+  EXPECT_EQ(Opened(u"../sub folder#x"), "file:" + root + "/sub folder#x");
   EXPECT_EQ(Opened(u""), "file:" + root + "/sub folder");
   EXPECT_EQ(Opened(u"."), "file:" + root + "/sub folder");
   EXPECT_EQ(Opened(u".."), "file:" + root);
