@@ -7,6 +7,7 @@
 // SetCurrentDirectory), which would rename them in the Windows layer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -136,6 +137,14 @@ constexpr bool MayEnd(const Event& e) {
   return e.kind == EventKind::kCloseRequest ||
          (e.kind == EventKind::kAction &&
           (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
+
+// Whether Tab, End or Right, pressed in the field, accepts the shown
+// suggestion: a selection, between anchor and caret, that reaches the end of
+// the text, length long (all in the toolkit's own units). Accepting puts the
+// caret at the end with nothing selected, as End does of itself.
+constexpr bool AcceptsSuggestion(int32_t anchor, int32_t caret, int32_t length) {
+  return anchor != caret && std::max(anchor, caret) == length;
 }
 
 enum class ButtonRole { kOk, kCancel };  // pressed by Enter, by Escape
