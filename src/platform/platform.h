@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,21 @@ struct OpenRequest {
   std::string Whole() const {
     return form == TargetForm::kLocalPath ? "file:" + location + anchor : location;
   }
+};
+
+// Tells the desktop of a launch before the opener starts, so that the window
+// the launch brings may take the focus: the window's toolkit, which holds the
+// display and saw the key that confirmed the text. The system asks it just
+// before it starts the opener.
+class LaunchAnnouncer {
+ public:
+  // Announces the start of program bin for the user, shown as name; the
+  // startup id the program is to be given, or empty when there is no user
+  // action to announce it by.
+  virtual std::string AnnounceLaunch(std::string_view bin, std::string_view name) = 0;
+
+ protected:
+  ~LaunchAnnouncer() = default;
 };
 
 class System {
@@ -213,11 +229,17 @@ class Toolkit {
   // The user's input waits while an event it made is still to be taken, so
   // each key meets the field as the launcher left it after the key before.
   virtual Event WaitEvent() = 0;
+  // Who announces the system's launches for this window; none where the
+  // desktop needs no announcement.
+  virtual LaunchAnnouncer* Announcer() { return nullptr; }
 };
 
-// The running platform's implementations.
-System& DefaultSystem();
+// The running platform's implementations. The launcher's system is made with
+// its toolkit's announcer; DefaultSystem, made on its first call, has none
+// (for programs without a window).
 Toolkit& DefaultToolkit();
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer* announcer);
+System& DefaultSystem();
 // Makes any unhandled fault write "Unhandled Memory Exception Error" to
 // standard error and end the process with status -1, with no dialog.
 void InstallFaultHandler();

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/launch_announcer.h"
 #include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
 #include "platform/utf16_narrower.h"
@@ -46,6 +46,8 @@ std::vector<std::string> OpenerEnvironment(const std::string& startup_id) {
 
 class PosixSystem final : public System {
  public:
+  explicit PosixSystem(LaunchAnnouncer* announcer) : announcer_(announcer) {}
+
   std::string CurrentDirectory() override {
     // Grown until the whole path fits: a cut one would name another folder.
     for (size_t size = 1024;; size *= 2) {
@@ -194,19 +196,20 @@ class PosixSystem final : public System {
     std::exit(1);
   }
 
-  // Asked for a startup id before each launch; set by SetLaunchAnnouncer.
-  LaunchAnnouncer* announcer_ = nullptr;
+ private:
+  // Asked for a startup id before each launch; none for no announcement.
+  LaunchAnnouncer* const announcer_;
 };
-
-PosixSystem& TheSystem() {
-  static PosixSystem system;
-  return system;
-}
 
 }  // namespace
 
-void SetLaunchAnnouncer(LaunchAnnouncer* announcer) { TheSystem().announcer_ = announcer; }
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer* announcer) {
+  return std::make_unique<PosixSystem>(announcer);
+}
 
-System& DefaultSystem() { return TheSystem(); }
+System& DefaultSystem() {
+  static const std::unique_ptr<System> system = MakeSystem(nullptr);
+  return *system;
+}
 
 }  // namespace tarvelo
