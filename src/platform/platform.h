@@ -84,9 +84,9 @@ struct OpenRequest {
 };
 
 // Tells the desktop of a launch before the opener starts, so that the window
-// the launch brings may take the focus: the window's toolkit, which holds the
-// display and saw the key that confirmed the text. The system asks it just
-// before it starts the opener.
+// the launch brings may take the focus: the window's toolkit, which speaks to
+// the desktop and saw the key that confirmed the text. The system asks it
+// just before it starts the opener.
 class LaunchAnnouncer {
  public:
   // Announces the start of program bin for the user, shown as name; the
