@@ -1,8 +1,9 @@
 // Backspace's character: one rule for the field on every platform.
-#include "platform/utf8.h"
+#include "encoding/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,33 @@ TEST(Utf8Test, LastCharacterStartsWhereTheFieldShowsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LastCharacterStart(c.narrow), c.start);
+  }
+}
+
+// Where a text may be cut without leaving part of a character.
+TEST(Utf8Test, CharacterStartOfAByte) {
+  static const struct {
+    const char* what;
+    std::string narrow;
+    size_t at;
+    size_t start;
+  } cases[] = {
+      {"ascii", "abc", 1, 1},
+      {"first byte of a letter", "a\xE2\x82\xAC", 1, 1},
+      {"inside a letter", "a\xE2\x82\xAC", 2, 1},
+      {"last byte of a letter", "a\xE2\x82\xAC", 3, 1},
+      {"last byte of a four-byte letter", "\xF0\x9F\x98\x80!", 3, 0},
+      {"after a letter", "\xC3\xA9!", 2, 2},
+      {"the end", "ab", 2, 2},
+      {"beyond the end", "ab", 9, 2},
+      {"empty", "", 0, 0},
+      // A bad byte is a character of its own, and joins no letter before it.
+      {"continuation byte after a letter", "\xC3\xA9\xA9", 2, 2},
+      {"inside a sequence cut short", "x\xE2\x82", 2, 1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(CharacterStart(row.narrow, row.at), row.start);
   }
 }
 
