@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "encoding/utf16_narrower.h"
+#include "encoding/utf8.h"
 #include "platform/platform.h"
 
 namespace tarvelo::testing {
@@ -93,14 +94,10 @@ class FakeSystem : public System {
 // A text field that behaves like a single-line input: text, selection, caret.
 class FakeField : public TextField {
  public:
-  // How the field counts the characters of the narrow form.
-  enum class Chars { kUtf8, kOneByte };
-
   std::string text;
   int32_t anchor = 0;
   int32_t caret = 0;
   int set_text_calls = 0;
-  Chars chars = Chars::kUtf8;
   bool backspace = false;  // the latest edit was Backspace
 
   std::string ReadText() override { return text; }
@@ -147,16 +144,6 @@ class FakeField : public TextField {
   }
 
  private:
-  // Where the last character of t begins, as the field counts the
-  // characters that one Backspace removes.
-  int32_t LastCharacterStart(std::string_view t) const {
-    if (t.empty()) return 0;
-    size_t i = t.size() - 1;
-    if (chars == Chars::kUtf8) {
-      while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
-    }
-    return static_cast<int32_t>(i);
-  }
   void RemoveSelection() {
     const auto [from, to] = std::minmax(anchor, caret);
     text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
