@@ -30,8 +30,11 @@ void SetSelection(TextField& field, int32_t anchor, int32_t caret);
 // most 4095 bytes of it, cut before the character (read as UTF-8) that would
 // not fit whole. Completion suggests no name longer than that.
 std::string WidgetText(const Text& t);
-// The field's whole text as the launcher reads it, narrow: each control
-// character (a pasted line break or tab, say) one space.
+// The field's whole text as the launcher reads it: CleanFieldText of what
+// the field holds.
 std::string FieldText(TextField& field);
+// text, narrow, as the launcher reads a field that holds it: each control
+// character (a pasted line break or tab, say) one space.
+std::string CleanFieldText(std::string text);
 
 }  // namespace tarvelo

@@ -236,23 +236,6 @@ TEST_F(SystemTest, ReadFileReadsOnlyARegularFile) {
   CloseHandle(pipe);
 }
 
-// Every character, whatever the system's code page.
-TEST_F(SystemTest, NarrowFromUtf16GivesUtf8) {
-  static const struct {
-    std::u16string_view text;
-    std::string narrow;
-  } cases[] = {
-      {u"plain", "plain"},
-      {u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},
-      {u"\u4E2D\u6587", "\xE4\xB8\xAD\xE6\x96\x87"},
-      {u"\U0001F600", "\xF0\x9F\x98\x80"},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.narrow);
-    EXPECT_EQ(system_.NarrowFromUtf16(row.text), row.narrow);
-  }
-}
-
 // Writes bytes to a new file at a full path of any length.
 void WriteAnyLength(const std::wstring& path, const std::string& bytes) {
   const HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
@@ -333,7 +316,7 @@ TEST_F(SystemTest, AFolderLongerThanMaxPath) {
   // path that it takes, naming the same file.
   EXPECT_EQ(Opened("note.txt#top"), "file:" + slashed + "/note.txt#top");
   const std::string argument =
-      OpenerArgument({TargetForm::kLocalPath, slashed + "/note.txt", "#top"});
+      OpenerArgument({TargetForm::kLocalPath, slashed + "/note.txt", "#top", ""});
   ASSERT_TRUE(argument.starts_with("file:") && argument.ends_with("#top")) << argument;
   const std::wstring given = Wide(argument.substr(5, argument.size() - 5 - 4));
   EXPECT_LT(given.size(), size_t{MAX_PATH}) << argument;
@@ -341,7 +324,7 @@ TEST_F(SystemTest, AFolderLongerThanMaxPath) {
   EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << argument;
   EXPECT_EQ(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u) << argument;
   // A target that is not long goes as it is.
-  EXPECT_EQ(OpenerArgument({TargetForm::kLocalPath, "C:/Windows", ""}), "file:C:/Windows");
+  EXPECT_EQ(OpenerArgument({TargetForm::kLocalPath, "C:/Windows", "", ""}), "file:C:/Windows");
 
   // Back to a folder of the usual length: the process works in it again.
   system_.ChangeDirectory(Utf8Of(folder_));

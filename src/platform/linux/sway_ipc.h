@@ -4,7 +4,8 @@
 // centres it, whatever place the window asks for, and it tells no frame;
 // only a command to sway moves the window. And a request to activate a
 // window (_NET_ACTIVE_WINDOW) only marks it urgent, as sway's default
-// focus_on_window_activation has it.
+// focus_on_window_activation has it. sway's IPC is a protocol of its own,
+// not X's: the window manager's X messages are in x11_window_manager.h.
 #pragma once
 
 #include <cstdint>
