@@ -15,10 +15,6 @@ TWO = (2732, 768)
 PRIMARY_LEFT = [("*A", 0, 0, 1366, 768, "screen"), ("B", 1366, 0, 1366, 768, "none")]
 
 
-def published_work_area(d):
-    return d.run(["xprop", "-root", "_NET_WORKAREA"], check=False)
-
-
 class WorkArea(unittest.TestCase):
     def test_the_frame_moves_the_least_into_the_work_area(self):
         cases = [
@@ -42,15 +38,11 @@ class WorkArea(unittest.TestCase):
         for what, wm, screen, monitors, docks, frame in cases:
             with self.subTest(what), Desktop(CATALOGUE, window_manager=wm, screen=screen) as d:
                 set_monitors(d, monitors)
-                before = published_work_area(d)
                 for dock in docks:
                     d.start_dock(*dock)
-                if wm and docks:
-                    # openbox takes the strut in a moment after the map.
-                    wait_until(lambda: published_work_area(d) != before, 3)
                 window = d.open_launcher()
                 wait_until(lambda: d.frame(window) == frame, 3)
-                self.assertEqual(d.frame(window), frame, published_work_area(d))
+                self.assertEqual(d.frame(window), frame, d.work_area())
                 # The field still takes the keys and Enter still runs.
                 d.type("goo")
                 d.key("Return")

@@ -205,9 +205,16 @@ class XDesktop:
         left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
         return left, right, top, bottom
 
+    def work_area(self):
+        """What the window manager publishes as the work area (xprop's line)."""
+        return self.run(["xprop", "-root", "_NET_WORKAREA"], check=False)
+
     def start_dock(self, edge, x, y, w, h):
         """Maps a panel of the test's own (dock.py) reserving a strip along
-        edge; it stays until the desktop closes."""
+        edge, and waits until the window manager, if one runs, has taken the
+        strip into its work area; the dock's process, which stop_process ends
+        (and the desktop does when it closes)."""
+        before = self.work_area()
         dock = subprocess.Popen(
             [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "dock.py"),
              edge, str(x), str(y), str(w), str(h)],
@@ -215,6 +222,10 @@ class XDesktop:
         self.processes.append(dock)
         if dock.stdout.readline().strip() != b"ready":
             raise RuntimeError("the dock did not map")
+        if self.window_manager and not wait_until(lambda: self.work_area() != before, 5):
+            raise RuntimeError("the window manager did not take the dock's strip: " +
+                               self.work_area())
+        return dock
 
     def click_close_box(self, window):
         """Clicks the close box, which openbox puts last in the title bar."""

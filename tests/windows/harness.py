@@ -94,7 +94,7 @@ SPARE_KEYS = dict(zip((93, 97, 103, 120, 132, 121, 122, 123, 128, 130),
                       ("Cyrillic_ve", "Cyrillic_i", "Cyrillic_ka", "Cyrillic_en", "Cyrillic_o",
                        "Cyrillic_em", "Cyrillic_es", "Cyrillic_a", "U6771", "U4EAC")))
 # The test programs that the groups run beside the launcher.
-PROBES = ("fault_probe.exe", "window_rect.exe")
+PROBES = ("fault_probe.exe", "window_rect.exe", "minimise_window.exe")
 
 
 def check(condition, message):

@@ -103,6 +103,16 @@ class CommandFiles(WineTestCase):
                 launcher.key("Escape")
                 launcher.expect_nothing_opened()
 
+    def test_a_title_longer_than_the_window_takes_ends_in_a_whole_letter(self):
+        # 2,048 Cyrillic letters are 4,096 bytes: cut to the 4,095 that the
+        # window takes, before the letter that does not fit.
+        with self.desktop.command_file(("title=" + "д" * 2048 + "\n" + COMMANDS).encode()):
+            launcher = self.desktop.launcher()
+            wait_for(lambda: launcher.title() != "Tarvelo", 5, "the title")
+            self.assertEqual(launcher.title(), "д" * 2047)
+            launcher.key("Escape")
+            launcher.expect_nothing_opened()
+
     def test_a_refused_target_beyond_ascii(self):
         # Refused, and said so in UTF-8.
         for how, encoding in UNICODE_FILES:

@@ -1,8 +1,10 @@
 """What the launcher under Wine asks the shell to open."""
 
+import os
+import shutil
 import unittest
 
-from harness import WineTestCase
+from harness import WINE, WineTestCase, wait_for
 
 
 class Opening(WineTestCase):
@@ -42,6 +44,36 @@ class Opening(WineTestCase):
         launcher.type("doc")
         launcher.key("Return")
         launcher.expect_opened(d.windows_path(d.elsewhere_app / "doc.txt"))
+
+    def test_a_program_folder_deeper_than_260_characters(self):
+        # Over 300 characters, as people's nested folders reach; started
+        # from elsewhere, as a shortcut starts it.
+        d = self.desktop
+        deep = d.c_root / "deep"
+        for letter in "abcdefgh":
+            deep /= letter * 40
+        self.assertGreater(len(d.windows_path(deep)), 300)
+        deep.mkdir(parents=True)
+        shutil.copy(d.app / "tarvelo.exe", deep)
+        shutil.copy(d.app / "command.ini", deep)
+        (deep / "doc.txt").write_text("a document\n")
+        exe = d.windows_path(deep / "tarvelo.exe")
+        # A web address: the shell starts its handler, whose working folder
+        # is not the launcher's long one.
+        launcher = d.launcher(d.elsewhere, exe)
+        launcher.type("wi")
+        launcher.key("Return")
+        launcher.expect_opened("https://wiki.example/start")
+        # A file beside the launcher, which the shell takes by its short name.
+        launcher = d.launcher(d.elsewhere, exe)
+        launcher.type("doc")
+        launcher.key("Return")
+        self.assertEqual(launcher.exit_status(), 0, launcher.errors())
+        opened = wait_for(d.recorded, 15, "the shell to open the file")
+        self.assertEqual(len(opened), 1, opened)
+        self.assertLess(len(opened[0]), 260, opened)
+        unix = d.run_program([WINE, "winepath", "-u", opened[0]]).stdout.decode().strip()
+        self.assertTrue(os.path.samefile(unix, deep / "doc.txt"), (opened, unix))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 import unittest
 
-from harness import WineTestCase
+from harness import WINE, WineTestCase, wait_for
 
 
 class OneAtATime(WineTestCase):
@@ -17,6 +17,23 @@ class OneAtATime(WineTestCase):
         self.assertEqual(d.start_second(), 0, "the second launcher's exit status")
         self.assertEqual(d.launcher_windows(), [launcher.window])
         self.assertEqual(d.focused_window(), launcher.window, "the first lost the focus")
+        # "ma" was kept: completed to "map".
+        launcher.key("Return")
+        launcher.expect_opened("http://map.example/")
+
+    def test_a_second_start_restores_a_minimised_first(self):
+        d = self.desktop
+        launcher = d.launcher()
+        launcher.type("ma")
+        # Minimised from the Windows side, as the taskbar does it: Wine 8 does
+        # not tell a program of openbox minimising a window that has no
+        # minimise box.
+        minimise = [WINE, d.windows_path(d.app / "minimise_window.exe")]
+        self.assertEqual(d.run_program(minimise).stdout.split(), [b"1"], "not minimised")
+        self.assertEqual(d.start_second(), 0, "the second launcher's exit status")
+        wait_for(lambda: d.run_program(minimise + ["--ask"]).stdout.split() == [b"0"], 5,
+                 "the window to be restored")
+        wait_for(lambda: d.focused_window() == launcher.window, 5, "the focus in the window")
         # "ma" was kept: completed to "map".
         launcher.key("Return")
         launcher.expect_opened("http://map.example/")
