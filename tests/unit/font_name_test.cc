@@ -103,5 +103,24 @@ TEST(FontPixelsTest, PointsAtTheDpiPixelsAsGiven) {
   }
 }
 
+TEST(FltkFontNameTest, StyleLetterAndFamilies) {
+  static const struct {
+    FontName font;
+    const char* name;
+  } cases[] = {
+      {{"Cantarell", 11}, " Cantarell"},
+      {{"Cantarell", 11, false, true}, "BCantarell"},
+      {{"Cantarell", 11, false, false, true}, "ICantarell"},
+      {{"Cantarell", 11, false, true, true}, "PCantarell"},
+      // A family whose first letter is a style letter keeps it.
+      {{"Bitstream Vera Sans", 10}, " Bitstream Vera Sans"},
+      {{"Noto Sans,Bitstream Vera Sans,Inter", 10}, " Noto Sans, Bitstream Vera Sans, Inter"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FltkFontName(c.font), c.name);
+  }
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -187,4 +187,16 @@ int FontPixels(const FontName& font, int dpi) {
   return std::max(1, static_cast<int>(std::lround(pixels)));
 }
 
+std::string FltkFontName(const FontName& font) {
+  std::string name(1, font.bold ? (font.italic ? 'P' : 'B') : (font.italic ? 'I' : ' '));
+  for (const char c : font.families) {
+    if (c == ',') {
+      name += ", ";
+    } else {
+      name += c;
+    }
+  }
+  return name;
+}
+
 }  // namespace tarvelo

@@ -40,4 +40,10 @@ constexpr double kLargestFontSize = 1000;
 // The font's height in whole pixels at dpi; 0 when it names no size.
 int FontPixels(const FontName& font, int dpi);
 
+// The name by which FLTK's Xft layer opens the font's families and style:
+// its style letter (' ', 'B', 'I' or 'P' for bold italic) before the first
+// family, and ", " between the families, whose blank FLTK reads as the
+// next one's style letter, so that none loses a first letter of its own.
+std::string FltkFontName(const FontName& font);
+
 }  // namespace tarvelo
