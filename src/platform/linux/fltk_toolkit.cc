@@ -83,8 +83,8 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     Connect();
     early_keys_.Poll();
     frame_ = {x, y, w, h};
-    // While the window manager answers: the theme's colours are known
-    // before the window shows, so that it never shows in others.
+    // Known before the window shows, so that it never shows in other
+    // colours; read while the window manager answers.
     look_ = ReadDesktopLook(XdgPlacesFromEnvironment(), Setting("Net/ThemeName"),
                             Setting("Gtk/FontName"));
     extents_ = AwaitFrameExtents(fl_display, extents_request_);
@@ -92,7 +92,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     Fl_Group::current(nullptr);
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
     window_->end();
-    if (look_.colors) SetWindowColors(*window_, *look_.colors);
+    if (look_.colors) window_->color(FltkColor(look_.colors->window));
     window_->size_range(client.w, client.h, client.w, client.h);
     window_->xclass(kWindowInstance);
     SetTitle(title);
@@ -153,6 +153,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     // keys over. The grab keeps later keys here until the focus comes.
     Fl::enable_im();
     early_keys_.HandOver(fl_xid(window_.get()));
+    if (look_.colors) SetBorderShades(*look_.colors);
     window_->redraw();
     // The field's font is opened in the first drawing, after the keys
     // already waiting when the window shows: fontconfig's start-up takes

@@ -42,7 +42,9 @@ class OpenFile {
   // Hands each piece read to take until it answers true or the file ends.
   template <typename Take>
   void ReadUntil(Take take) {
-    char piece[1 << 16];
+    // Small pieces: each page of the buffer that a start touches costs more
+    // than the reads that a larger one would save.
+    char piece[1 << 14];
     for (;;) {
       const ssize_t n = read(fd_, piece, sizeof piece);
       if (n < 0 && errno == EINTR) continue;

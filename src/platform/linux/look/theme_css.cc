@@ -112,48 +112,23 @@ std::optional<Rgb> ParseCssColor(std::string_view value) {
   return FunctionColor(value.substr(0, open), inside);
 }
 
-namespace {
-
-// The characters that change the state of a scan over plain text.
-constexpr char kTextMarks[] = {'/', '"', '\'', '{', '}', '@'};
-
-// Finds the next of kTextMarks in a piece. Each mark's next place is kept
-// until the scan has passed it, so that each mark is searched for once
-// over the piece, as fast as memchr goes: the stylesheets of compiled
-// themes run to hundreds of kilobytes, and most of it is rules.
-class TextMarks {
- public:
-  explicit TextMarks(const char* end) : end_(end) {}
-  const char* Next(const char* from) {
-    const char* first = end_;
-    for (size_t i = 0; i < std::size(kTextMarks); ++i) {
-      if (next_[i] != nullptr && next_[i] < from) next_[i] = nullptr;
-      if (next_[i] == nullptr && !searched_to_end_[i]) {
-        const void* found = std::memchr(from, kTextMarks[i], static_cast<size_t>(end_ - from));
-        next_[i] = static_cast<const char*>(found);
-        searched_to_end_[i] = found == nullptr;
-      }
-      if (next_[i] != nullptr && next_[i] < first) first = next_[i];
-    }
-    return first;
-  }
-
- private:
-  const char* end_;
-  const char* next_[std::size(kTextMarks)] = {};
-  bool searched_to_end_[std::size(kTextMarks)] = {};
-};
-
-}  // namespace
-
 bool ThemeCssColors::Feed(std::string_view bytes) {
-  const char* at = bytes.data();
-  const char* const end = at + bytes.size();
-  TextMarks marks(end);
+  // Over plain text the scan goes from one of the characters that change
+  // its state to the next as fast as strcspn finds them (the stylesheets of
+  // compiled themes run to hundreds of kilobytes, most of it rules), over
+  // a copy of the piece that ends in a NUL; a NUL in the file itself is
+  // plain text.
+  piece_.assign(bytes);
+  const char* at = piece_.c_str();
+  const char* const end = at + piece_.size();
   while (at != end && !settled_) {
     if (state_ == State::kText) {
-      at = marks.Next(at);
+      at += std::strcspn(at, "/\"'{}@");
       if (at == end) break;
+      if (*at == '\0') {
+        ++at;
+        continue;
+      }
     } else if (state_ == State::kComment) {
       at = static_cast<const char*>(std::memchr(at, '*', static_cast<size_t>(end - at)));
       if (at == nullptr) break;

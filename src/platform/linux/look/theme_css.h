@@ -50,6 +50,7 @@ class ThemeCssColors {
   std::string definition_;
   bool settled_ = false;
   std::map<std::string, std::string, std::less<>> values_;
+  std::string piece_;  // being read
 };
 
 }  // namespace tarvelo
