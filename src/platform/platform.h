@@ -96,13 +96,11 @@ class System {
   // Reads the file at path into sink when it is a regular file; anything
   // else gives the sink nothing. Neither the open nor the check waits (a FIFO
   // or a device is never read from). A file that begins with a UTF-16 mark
-  // reaches the sink without the mark, in the narrow form that NarrowFromUtf16
-  // gives, as Utf16Narrower (platform/utf16_narrower.h) decodes it; any other
-  // file reaches it byte for byte, except that on Windows one without a mark
-  // that is not UTF-8 reaches it decoded from the system's code page.
+  // reaches the sink without the mark, in the narrow form, as Utf16Narrower
+  // (encoding/utf16_narrower.h) decodes it; any other file reaches it byte
+  // for byte, except that on Windows one without a mark that is not UTF-8
+  // reaches it decoded from the system's code page (encoding/file_text.h).
   virtual FileRead ReadFile(const std::string& path, ByteSink& sink) = 0;
-  // Well-formed UTF-16 text in the narrow form, UTF-8.
-  virtual std::string NarrowFromUtf16(std::u16string_view text) = 0;
   // Ends the process with status 0 after the normal clean-up.
   [[noreturn]] virtual void EndProgram() = 0;
 

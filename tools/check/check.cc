@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "encoding/utf8.h"
 #include "placeholders.h"
-#include "platform/utf8.h"
 #include "quote.h"
 
 namespace tarvelo::check {

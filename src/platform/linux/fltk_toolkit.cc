@@ -36,7 +36,6 @@
 #include "platform/linux/x11_startup_notification.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
-#include "platform/utf8.h"
 
 namespace tarvelo {
 namespace {

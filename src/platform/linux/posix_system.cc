@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf16_narrower.h"
 #include "platform/linux/launch_announcer.h"
 #include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
-#include "platform/utf16_narrower.h"
 
 extern char** environ;
 
@@ -102,7 +102,7 @@ class PosixSystem final : public System {
     } else if (!S_ISREG(st.st_mode)) {
       read.found = FileFound::kNotRegular;
     } else {
-      Utf16Narrower narrower(*this, sink);
+      Utf16Narrower narrower(sink);
       narrower.Expect(static_cast<uint64_t>(st.st_size));
       read.found = FileFound::kRead;
       char chunk[1 << 16];
@@ -121,34 +121,6 @@ class PosixSystem final : public System {
     }
     close(fd);
     return read;
-  }
-
-  std::string NarrowFromUtf16(std::u16string_view text) override {
-    // The narrow form on Linux is UTF-8; the text holds whole pairs only.
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (size_t i = 0; i < text.size(); ++i) {
-      char32_t c = text[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-      }
-      if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-    return out;
   }
 
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {

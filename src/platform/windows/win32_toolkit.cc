@@ -16,7 +16,6 @@
 
 #include "platform/event_queue.h"
 #include "platform/platform.h"
-#include "platform/utf8.h"
 #include "platform/windows/wide.h"
 #include "platform/windows/win32_dpi.h"
 
