@@ -23,7 +23,6 @@
 #include "platform/linux/fltk_look.h"
 #include "platform/linux/fltk_widgets.h"
 #include "platform/linux/held_input.h"
-#include "platform/linux/launch_announcer.h"
 #include "platform/linux/look/desktop_look.h"
 #include "platform/linux/look/font_name.h"
 #include "platform/linux/look/xsettings.h"
@@ -55,8 +54,7 @@ constexpr const char* kWindowInstance = "tarvelo";
 
 class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
  public:
-  FltkToolkit() { SetLaunchAnnouncer(this); }
-  ~FltkToolkit() override { SetLaunchAnnouncer(nullptr); }
+  LaunchAnnouncer* Announcer() override { return this; }
 
   // A launch is made for the key that confirmed the text, the OK button's:
   // the desktop lets the window it brings take the focus only for a user

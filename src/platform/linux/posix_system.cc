@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "encoding/utf16_narrower.h"
-#include "platform/linux/launch_announcer.h"
 #include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
 
@@ -46,6 +46,8 @@ std::vector<std::string> OpenerEnvironment(const std::string& startup_id) {
 
 class PosixSystem final : public System {
  public:
+  explicit PosixSystem(LaunchAnnouncer* announcer) : announcer_(announcer) {}
+
   std::string CurrentDirectory() override {
     // Grown until the whole path fits: a cut one would name another folder.
     for (size_t size = 1024;; size *= 2) {
@@ -135,21 +137,30 @@ class PosixSystem final : public System {
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
+    // Each step of the set-up is checked: one that failed unseen would start
+    // xdg-open with the launcher's streams or in the launcher's session.
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd <= 2; ++fd) {
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error == 0) {
+      for (int fd = 0; error == 0 && fd <= 2; ++fd) {
+        error = posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                                 fd == 0 ? O_RDONLY : O_WRONLY, 0);
+      }
+      if (error == 0) error = posix_spawnattr_init(&attributes);
+      if (error == 0) {
+        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        pid_t pid;
+        // glibc's posix_spawnp waits until the child has run exec and answers
+        // its error too: no xdg-open on PATH, one that may not be run, a
+        // missing interpreter.
+        if (error == 0) {
+          error = posix_spawnp(&pid, program, &actions, &attributes, argv, envp.data());
+        }
+        posix_spawnattr_destroy(&attributes);
+      }
+      posix_spawn_file_actions_destroy(&actions);
     }
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid;
-    // glibc's posix_spawnp waits until the child has run exec and answers its
-    // error too: no xdg-open on PATH, one that may not be run, a missing
-    // interpreter.
-    const int error = posix_spawnp(&pid, program, &actions, &attributes, argv, envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
     if (error == 0) return std::nullopt;
     return std::string("xdg-open could not be started (") + std::strerror(error) + ")";
   }
@@ -166,19 +177,20 @@ class PosixSystem final : public System {
     std::exit(1);
   }
 
-  // Asked for a startup id before each launch; set by SetLaunchAnnouncer.
-  LaunchAnnouncer* announcer_ = nullptr;
+ private:
+  // Asked for a startup id before each launch; none for no announcement.
+  LaunchAnnouncer* const announcer_;
 };
-
-PosixSystem& TheSystem() {
-  static PosixSystem system;
-  return system;
-}
 
 }  // namespace
 
-void SetLaunchAnnouncer(LaunchAnnouncer* announcer) { TheSystem().announcer_ = announcer; }
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer* announcer) {
+  return std::make_unique<PosixSystem>(announcer);
+}
 
-System& DefaultSystem() { return TheSystem(); }
+System& DefaultSystem() {
+  static const std::unique_ptr<System> system = MakeSystem(nullptr);
+  return *system;
+}
 
 }  // namespace tarvelo

@@ -195,9 +195,14 @@ void Win32System::EndProgramFailed(const std::string& line) {
   std::exit(1);
 }
 
+// Windows lets a process that the foreground process started take the
+// foreground: there is nothing to announce, and the toolkit offers no
+// announcer.
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer*) { return std::make_unique<Win32System>(); }
+
 System& DefaultSystem() {
-  static Win32System system;
-  return system;
+  static const std::unique_ptr<System> system = MakeSystem(nullptr);
+  return *system;
 }
 
 }  // namespace tarvelo
