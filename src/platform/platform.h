@@ -76,6 +76,10 @@ struct OpenRequest {
   // kLocalPath: the target's own anchor, from its first "#"; empty when it has
   // none. Always empty for the other forms.
   std::string anchor;
+  // kUri: the scheme that location begins with, as the opener read it: in
+  // lower case, without its ":". Empty for the other forms (a web address's
+  // is "http").
+  std::string scheme;
 
   // The target as the opener built it: "file:" + path + anchor for a local path.
   std::string Whole() const {

@@ -1,6 +1,7 @@
 // The launcher's entry point.
 #include <memory>
 
+#include "launch/path.h"
 #include "platform/platform.h"
 #include "ui/launcher.h"
 

@@ -122,7 +122,8 @@ TEST_F(ShellOpenTest, TargetIsTheOneArgument) {
     SCOPED_TRACE(row.name);
     fs::remove_all(records_);
     fs::create_directory(records_);
-    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, row.target, ""}), std::nullopt);
+    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, row.target, "", ""}),
+              std::nullopt);
     const std::vector<Call> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], Call{row.target});
@@ -213,7 +214,7 @@ TEST_F(ShellOpenTest, OpenerStreamsAreDevNull) {
         const int fd = open(streams.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         for (int i = 0; i <= 2; ++i) dup2(fd, i);
         const bool handed_over =
-            !DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", ""}).has_value();
+            !DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}).has_value();
         _exit(handed_over ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), ::testing::Eq(""));
@@ -279,12 +280,12 @@ TEST_F(ShellOpenTest, FailedSetUpStepStartsNoOpener) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     testing::FailSpawnSetupCall(row.call, row.nth, row.error);
-    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", ""}),
+    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}),
               std::string("xdg-open could not be started (") + std::strerror(row.error) + ")");
     EXPECT_TRUE(CallFiles().empty());
   }
   // Each failure was one call's: the next start goes through.
-  EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", ""}), std::nullopt);
+  EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}), std::nullopt);
   EXPECT_EQ(Calls(), std::vector<Call>{Call{"http://x"}});
 }
 

@@ -79,7 +79,7 @@ TEST(OpenerEnvironmentTest, StartupIdIsTheAnnouncedOneOnly) {
     std::optional<FixedAnnouncer> announcer;
     if (row.announced) announcer.emplace(*row.announced);
     EXPECT_EQ(MakeSystem(announcer ? &*announcer : nullptr)
-                  ->ShellOpen({TargetForm::kWebAddress, "http:x", ""}),
+                  ->ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}),
               std::nullopt);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline) {

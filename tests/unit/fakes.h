@@ -26,6 +26,7 @@ class FakeSystem : public System {
     std::string target;  // whole, as the opener built it
     TargetForm form;
     std::string anchor;
+    std::string scheme;
   };
   struct File {
     std::string bytes;
@@ -42,8 +43,8 @@ class FakeSystem : public System {
   // What ShellOpen answers; none: the request was handed over.
   std::optional<std::string> open_failure;
   std::vector<std::string> failure_lines;  // what EndProgramFailed was given
-  std::map<std::string, File> files;  // by the exact path asked
-  size_t piece = size_t{1} << 16;     // ReadFile hands bytes over in pieces this long
+  std::map<std::string, File> files;       // by the exact path asked
+  size_t piece = size_t{1} << 16;          // ReadFile hands bytes over in pieces this long
   // The desktop's handlers, by scheme, and the schemes SchemeHandler was asked for.
   std::map<std::string, std::string> handlers;
   std::vector<std::string> schemes_asked;
@@ -77,7 +78,7 @@ class FakeSystem : public System {
     throw ProgramEnded{};
   }
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {
-    opened.push_back({request.Whole(), request.form, request.anchor});
+    opened.push_back({request.Whole(), request.form, request.anchor, request.scheme});
     return open_failure;
   }
   std::optional<std::string> SchemeHandler(const std::string& scheme) override {

@@ -100,6 +100,22 @@ TEST(ReaderTest, Files) {
       {"bytes become characters one to one",
        "[NEW]\nname=caf\xC3\xA9\npath=\xFF",
        {"caf\xC3\xA9|\xFF|0"}},
+      {"byte-order mark before the marker is skipped",
+       "\xEF\xBB\xBF[NEW]\nname=a\npath=b\n",
+       {"a|b|0"}},
+      {"byte-order mark on a line of its own", "\xEF\xBB\xBF\n[NEW]\nname=a\npath=b", {"a|b|0"}},
+      {"zero bytes end lines", std::string_view("[NEW]\0name=a\0path=b\0", 20), {"a|b|0"}},
+      {"zero byte inside a value", std::string_view("[NEW]\nname=a\0b\npath=p", 21), {"a|p|0"}},
+      {"lone carriage returns join lines", "[NEW]\rname=a\rpath=b", {}},
+      {"carriage returns inside keys", "[NEW]\nna\rme=a\npa\r\rth=b\r\npar\ram=\r2", {"a|b|2"}},
+      {"only breaks", std::string_view("\r\r\0\0\r\n\n", 7), {}},
+      {"bytes above 127 kept one by one",
+       "[NEW]\nname=\xC3\xA9\xFF\x80\npath=\xFE/$$1",
+       {"\xC3\xA9\xFF\x80|\xFE/$$1|0"}},
+      {"DEL is no control character: no marker",
+       "\x01\x02[new]\x7F\n\x1Fname=a\x1B\n\tpath=b\x02",
+       {}},
+      {"control characters around lines trimmed", "[new]\n\x1Fname=a\x1B\n\tpath=b\x02", {"a|b|0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,6 +159,7 @@ TEST(ReaderTest, TitleLines) {
       {"in a file without records", "/* none\ntitle=Only", {"Only"}},
       {"empty value", "title=", {""}},
       {"not title with a space", "title =A\nTitle=B", {}},
+      {"bytes above 127 kept one by one", "[NEW]\ntitle=\xFF\xC3(", {"\xFF\xC3("}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -51,10 +51,11 @@ class DryRunSystem final : public System {
 };
 
 // Loads the command file bytes into `commands` as the launcher does (pruned),
-// prints which command text invokes, as "FILE:LINE: ..." with the line of its
-// marker, and runs text through the launcher's RunText on system. Never
-// returns: the program ends as system's EndProgram ends it.
+// reads typed (narrow) as the launcher reads its field, prints which command
+// that text invokes, as "FILE:LINE: ..." with the line of its marker, and
+// runs it through the launcher's RunText on system. Never returns: the
+// program ends as system's EndProgram ends it.
 [[noreturn]] void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
-                          const Text& text, bool colour, std::ostream& out);
+                          const std::string& typed, bool colour, std::ostream& out);
 
 }  // namespace tarvelo::check
