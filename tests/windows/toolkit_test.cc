@@ -1,5 +1,5 @@
 // The Win32 window layer in a real window: geometry, the events its controls
-// report and the ones it must not. Needs a display (run by e2e.py).
+// report and the ones it must not. Needs a display (run by test_window.py).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -88,8 +88,8 @@ class ToolkitTest : public testing::Test {
   static inline NONCLIENTMETRICSW saved_metrics_{};
 };
 
-// At the primary monitor's scale, which e2e.py also sets to 144 and 192 dpi
-// for this test alone.
+// At the primary monitor's scale, which test_window.py also sets to 144 and
+// 192 dpi for this test alone.
 TEST_F(ToolkitTest, TheFieldHasTheMessageFontAtTheWindowsScale) {
   using DpiCall = UINT(WINAPI*)(HWND);
   const auto window_dpi = reinterpret_cast<DpiCall>(reinterpret_cast<void (*)()>(
