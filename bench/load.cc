@@ -44,8 +44,8 @@ class GeneratedFile final : public System {
     return real_.SchemeHandler(scheme);
   }
   [[noreturn]] void EndProgram() override { std::exit(0); }
-  [[noreturn]] void EndProgramFailed(const std::string& line) override {
-    std::fprintf(stderr, "%s\n", line.c_str());
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override {
+    std::fprintf(stderr, "%s\n", failure.Line().c_str());
     std::exit(1);
   }
 

@@ -60,7 +60,7 @@ class NarrowOnlySystem final : public System {
   [[noreturn]] void EndProgram() override { Unused(); }
   std::optional<std::string> ShellOpen(const OpenRequest&) override { Unused(); }
   std::optional<std::string> SchemeHandler(const std::string&) override { Unused(); }
-  [[noreturn]] void EndProgramFailed(const std::string&) override { Unused(); }
+  [[noreturn]] void EndProgramFailed(const OpenFailure&) override { Unused(); }
 
  private:
   [[noreturn]] static void Unused() { Fail("the decoder asks the system only to narrow"); }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvelo {
@@ -108,7 +109,7 @@ bool OpensAsUri(System& system, const Text& t) {
   return scheme && system.SchemeHandler(*scheme);
 }
 
-std::optional<std::string> OpenTarget(System& system, const Text& t) {
+std::optional<OpenFailure> OpenTarget(System& system, const Text& t) {
   if (OpensAsUri(system, t)) return ShellOpen(system, TargetForm::kUri, t);
   // The whole target first: a file's own name may hold a "#".
   const std::optional<Text> whole = MakeAbsolute(system, t);
@@ -144,12 +145,12 @@ EntryKind PathKind(System& system, const Text& path) {
   return system.Stat(ToNarrow(Slashed(path)));
 }
 
-std::optional<std::string> ShellOpen(System& system, TargetForm form, const Text& location,
+std::optional<OpenFailure> ShellOpen(System& system, TargetForm form, const Text& location,
                                      const Text& anchor) {
   const OpenRequest request{form, ToNarrow(location), ToNarrow(anchor)};
-  const std::optional<std::string> reason = system.ShellOpen(request);
+  std::optional<std::string> reason = system.ShellOpen(request);
   if (!reason) return std::nullopt;
-  return "tarvelo: cannot open " + request.Whole() + ": " + *reason;
+  return OpenFailure{request.Whole(), std::move(*reason)};
 }
 
 }  // namespace tarvelo

@@ -14,9 +14,8 @@ namespace tarvelo {
 // an existing file or folder; else, when the part before its first "#" names
 // one, as "file:" + that part's absolute path + the rest from the "#" (the
 // anchor); otherwise as "http:" + t. Answers none once the request was handed
-// over; otherwise the one line that names the target and why the request
-// could not be made.
-std::optional<std::string> OpenTarget(System& system, const Text& t);
+// over; otherwise the target and why the request could not be made.
+std::optional<OpenFailure> OpenTarget(System& system, const Text& t);
 
 // The URI scheme that t begins with, in lower case and without its ":": a
 // letter, then letters, digits, "+", "-" or ".", up to a ":"; two characters
@@ -43,7 +42,7 @@ EntryKind PathKind(System& system, const Text& path);
 // Makes the one open request for a finished target, in its narrow form:
 // location (with anchor apart, for a local path) in the form OpenTarget
 // chose. None when the request was handed over, else why it could not be made.
-std::optional<std::string> ShellOpen(System& system, TargetForm form, const Text& location,
+std::optional<OpenFailure> ShellOpen(System& system, TargetForm form, const Text& location,
                                      const Text& anchor = Text());
 
 }  // namespace tarvelo

@@ -9,7 +9,7 @@ namespace tarvelo {
 void ac::Run(System& system, const Text& text) {
   const Text args = Slice(text, name.Length() + 1, text.Length());
   path = Substitute(path, param, args);
-  if (const std::optional<std::string> failure = OpenTarget(system, path)) {
+  if (const std::optional<OpenFailure> failure = OpenTarget(system, path)) {
     system.EndProgramFailed(*failure);
   }
   system.EndProgram();

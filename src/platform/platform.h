@@ -81,6 +81,14 @@ struct OpenRequest {
   }
 };
 
+// An open request that could not be made: its whole target, and why.
+struct OpenFailure {
+  std::string target;  // as OpenRequest::Whole gives it
+  std::string reason;  // a phrase of the system's, such as "the shell refused it (…)"
+  // The line for standard error: "tarvelo: cannot open TARGET: REASON".
+  std::string Line() const { return "tarvelo: cannot open " + target + ": " + reason; }
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -116,9 +124,11 @@ class System {
   // by a name that tells the user which one; none when the desktop has none.
   // Looked up afresh on each call, only when a target needs it.
   virtual std::optional<std::string> SchemeHandler(const std::string& scheme) = 0;
-  // Writes line and a line end to standard error, then ends the process with
+  // Writes failure's line and a line end to standard error, shows the failure
+  // to the user where the platform shows one (the launcher is started from a
+  // hotkey, where standard error goes nowhere), then ends the process with
   // status 1 after the normal clean-up.
-  [[noreturn]] virtual void EndProgramFailed(const std::string& line) = 0;
+  [[noreturn]] virtual void EndProgramFailed(const OpenFailure& failure) = 0;
 };
 
 // The exact argument that the platform's opener receives for request.

@@ -41,7 +41,7 @@ class FakeSystem : public System {
   int ended = 0;
   // What ShellOpen answers; none: the request was handed over.
   std::optional<std::string> open_failure;
-  std::vector<std::string> failure_lines;  // what EndProgramFailed was given
+  std::vector<std::string> failure_lines;  // EndProgramFailed's, as lines
   std::map<std::string, File> files;  // by the exact path asked
   size_t piece = size_t{1} << 16;     // ReadFile hands bytes over in pieces this long
   // The desktop's handlers, by scheme, and the schemes SchemeHandler was asked for.
@@ -111,8 +111,8 @@ class FakeSystem : public System {
     const auto it = handlers.find(scheme);
     return it == handlers.end() ? std::nullopt : std::optional(it->second);
   }
-  [[noreturn]] void EndProgramFailed(const std::string& line) override {
-    failure_lines.push_back(line);
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override {
+    failure_lines.push_back(failure.Line());
     throw ProgramEnded{};
   }
 };

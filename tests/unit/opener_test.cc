@@ -154,7 +154,9 @@ TEST(OpenerTest, RequestThatCannotBeMadeGivesALineNamingTargetAndReason) {
     FakeSystem system;
     system.entries["/home/u/launcher/readme.txt"] = EntryKind::kFile;
     system.open_failure = "no opener";
-    EXPECT_EQ(OpenTarget(system, Text(c.target)), c.line);
+    const std::optional<OpenFailure> failure = OpenTarget(system, Text(c.target));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Line(), c.line);
     EXPECT_EQ(system.opened.size(), 1u);
   }
 }

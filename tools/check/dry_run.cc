@@ -35,9 +35,9 @@ std::optional<std::string> DryRunSystem::ShellOpen(const OpenRequest& request) {
   return std::nullopt;
 }
 
-void DryRunSystem::EndProgramFailed(const std::string& line) {
+void DryRunSystem::EndProgramFailed(const OpenFailure& failure) {
   out_.flush();
-  std::cerr << line << '\n';
+  std::cerr << failure.Line() << '\n';
   std::exit(1);
 }
 

@@ -41,7 +41,7 @@ class DryRunSystem final : public System {
   [[noreturn]] void EndProgram() override;
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;
-  [[noreturn]] void EndProgramFailed(const std::string& line) override;
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override;
 
  private:
   System& real_;

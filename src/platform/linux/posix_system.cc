@@ -188,7 +188,8 @@ class PosixSystem final : public System {
 
   [[noreturn]] void EndProgram() override { std::exit(0); }
 
-  [[noreturn]] void EndProgramFailed(const std::string& line) override {
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override {
+    const std::string line = failure.Line();
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::exit(1);

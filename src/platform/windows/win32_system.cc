@@ -181,7 +181,8 @@ std::optional<std::string> Win32System::ShellOpen(const OpenRequest& request) {
   return "the shell refused it (" + ShellErrorText(code) + ")";
 }
 
-void Win32System::EndProgramFailed(const std::string& line) {
+void Win32System::EndProgramFailed(const OpenFailure& failure) {
+  const std::string line = failure.Line();
   // A console shows bytes in its own code page, so it is given characters;
   // a file or a pipe gets the narrow form's UTF-8.
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);

@@ -31,7 +31,7 @@ class Win32System : public System {
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;
   // The line goes to a console as characters (WriteConsoleW), to anything
   // else as UTF-8.
-  [[noreturn]] void EndProgramFailed(const std::string& line) override;
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override;
 };
 
 }  // namespace tarvelo
