@@ -1,27 +1,25 @@
-// The launcher's window on FLTK 1.3 under X11. FLTK callbacks only queue
-// events; the launcher takes them one at a time from WaitEvent.
+// The launcher's toolkit on FLTK 1.3 under X11: opens the display, the
+// window and its widgets, and hands out the events their callbacks queue one
+// at a time from WaitEvent, with the claim, the early keyboard, the held
+// input, the frame's fit, the focus and sway's placing around them.
 
 #include <FL/Fl.H>
-#include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
-#include <FL/Fl_Input.H>
-#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/event_queue.h"
 #include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
+#include "platform/linux/fltk_widgets.h"
+#include "platform/linux/held_input.h"
 #include "platform/linux/launch_announcer.h"
 #include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
@@ -47,114 +45,6 @@ constexpr int kProbeWidth = 280, kProbeHeight = 65;
 
 // The window's WM_CLASS instance name, by which others can tell it.
 constexpr const char* kWindowInstance = "tarvelo";
-
-// The window's close request (close box, Alt+F4, the window menu's Close)
-// arrives as FL_CLOSE; it is reported, and the window stays.
-class LauncherWindow final : public Fl_Window {
- public:
-  LauncherWindow(int x, int y, int w, int h, EventQueue& queue) : Fl_Window(x, y, w, h) {
-    callback(
-        [](Fl_Widget*, void* q) {
-          if (Fl::event() == FL_CLOSE) {
-            static_cast<EventQueue*>(q)->Push(EventKind::kCloseRequest, EventSource::kWindow);
-          }
-        },
-        &queue);
-  }
-};
-
-// An invisible button that Enter or Escape presses while the field has the
-// keyboard focus. The field passes those keys on as shortcuts; the button
-// takes the key without taking the focus, which stays in the field.
-class KeyButton final : public Fl_Button {
- public:
-  KeyButton(int x, int y, int w, int h, std::vector<int> keys, EventSource source,
-            EventQueue& queue)
-      : Fl_Button(x, y, w, h), keys_(std::move(keys)), source_(source), queue_(queue) {
-    clear_visible_focus();
-  }
-  int handle(int event) override {
-    if (event != FL_SHORTCUT) return Fl_Button::handle(event);
-    if (std::find(keys_.begin(), keys_.end(), Fl::event_key()) == keys_.end()) return 0;
-    queue_.Push(EventKind::kAction, source_);
-    pressed_at_ = fl_xevent ? UserActionTime(*fl_xevent) : CurrentTime;
-    return 1;
-  }
-  // The X server time of the key press that last pressed the button.
-  Time pressed_at() const { return pressed_at_; }
-
- private:
-  std::vector<int> keys_;
-  EventSource source_;
-  EventQueue& queue_;
-  Time pressed_at_ = CurrentTime;
-};
-
-// The field's input. Tab and Right accept the shown suggestion, the selected
-// rest of the name at the end of the text: the caret goes to the end and
-// nothing stays selected. Anywhere else Tab does nothing (it never moves the
-// focus out of the field), and Right moves the caret as usual.
-class FieldInput final : public Fl_Input {
- public:
-  using Fl_Input::Fl_Input;
-  int handle(int event) override {
-    constexpr int kModifiers = FL_SHIFT | FL_CTRL | FL_ALT | FL_META;
-    const int key = Fl::event_key();
-    if (event != FL_KEYBOARD || (key != FL_Tab && key != FL_Right) ||
-        (Fl::event_state() & kModifiers)) {
-      return Fl_Input::handle(event);
-    }
-    if (mark() != position() && std::max(mark(), position()) == size()) {
-      position(size());
-      return 1;
-    }
-    return key == FL_Tab ? 1 : Fl_Input::handle(event);
-  }
-};
-
-class FltkTextField final : public TextField {
- public:
-  FltkTextField(int x, int y, int w, int h, EventQueue& queue) : input_(x, y, w, h), queue_(queue) {
-    // A callback after every change the user makes, and no other: text set
-    // by the program, losing the focus and Enter report nothing.
-    input_.when(FL_WHEN_CHANGED);
-    input_.callback(
-        [](Fl_Widget*, void* self) {
-          auto& field = *static_cast<FltkTextField*>(self);
-          // The edit comes from the event being handled; Ctrl+H is
-          // Backspace to the input.
-          field.backspace_ = Fl::event() == FL_KEYBOARD &&
-                             (Fl::event_key() == FL_BackSpace || Fl::event_text()[0] == '\b');
-          field.queue_.Push(EventKind::kAction, EventSource::kField);
-        },
-        this);
-  }
-
-  Fl_Input& widget() { return input_; }
-
-  std::string ReadText() override { return std::string(input_.value(), input_.size()); }
-
-  void SetText(std::string_view text) override {
-    shown_ = ToWidgetUtf8(text);
-    input_.value(shown_.text.data(), static_cast<int>(shown_.text.size()));
-  }
-
-  void Select(int32_t anchor, int32_t caret) override {
-    // Positions count the bytes of the text last set; once the user has
-    // edited it, the bytes of what the field holds.
-    const std::string_view now(input_.value(), input_.size());
-    if (now != shown_.text) shown_ = ToWidgetUtf8(now);
-    input_.position(shown_.Position(caret), shown_.Position(anchor));
-  }
-
-  bool LastEditWasBackspace() override { return backspace_; }
-
- private:
-  FieldInput input_;
-  EventQueue& queue_;
-  WidgetUtf8 shown_;
-  bool backspace_ = false;
-};
 
 class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
  public:
@@ -265,10 +155,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
         continue;
       }
       // The oldest input held back goes to FLTK alone, first in Xlib's queue.
-      XEvent next = held_input_.front();
-      held_input_.pop_front();
-      XPutBackEvent(fl_display, &next);
-      releasing_held_ = true;
+      held_input_.ReleaseOldest(fl_display);
       Fl::wait(0);
     }
     const Event e = queue_.Pop();
@@ -348,44 +235,17 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     }
   }
 
-  // Input to the window waits while an event that it made waits for the
-  // launcher, so that each key meets the field as the launcher left it after
-  // the key before, also when many come at once (kept since before the
-  // window existed, or on a loaded machine). The window manager's messages
-  // to the window keep their place among the keys.
-  bool HoldInput(const XEvent& event, Window xid) {
-    if (releasing_held_) {
-      releasing_held_ = false;
-      return false;
-    }
-    if (event.xany.window != xid) return false;
-    switch (event.type) {
-      case KeyPress:
-      case KeyRelease:
-      case ButtonPress:
-      case ButtonRelease:
-      case ClientMessage:
-        break;
-      default:
-        return false;
-    }
-    if (queue_.Empty() && held_input_.empty()) return false;
-    held_input_.push_back(event);
-    return true;
-  }
-
   // Every X event, before FLTK handles it; non-zero when FLTK is not to.
   int OnXEvent(const XEvent& event) {
     if (early_keys_.Filter(event)) return 1;
     if (!window_ || !window_->shown()) return 0;
     const Window xid = fl_xid(window_.get());
-    if (HoldInput(event, xid)) return 1;
+    if (held_input_.Hold(event, xid, !queue_.Empty())) return 1;
     if (event.type == FocusIn && event.xfocus.window == xid &&
         event.xfocus.detail != NotifyPointer) {
       early_keys_.Release();
       AskSwayToPlace(xid);
-    } else if (event.type == Expose && event.xexpose.window == xid &&
-               AwaitsFirstExpose(*window_)) {
+    } else if (event.type == Expose && event.xexpose.window == xid && AwaitsFirstExpose(*window_)) {
       AskForFocus(xid);
     } else if (event.type == PropertyNotify && event.xproperty.window == xid &&
                event.xproperty.atom == frame_extents_atom_) {
@@ -421,8 +281,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   }
 
   EventQueue queue_;
-  std::deque<XEvent> held_input_;  // oldest first
-  bool releasing_held_ = false;    // the next event is the held one put back
+  HeldInput held_input_;
   EarlyKeyboard early_keys_;
   std::string title_;
   Rect frame_{};  // as the launcher asked for it
