@@ -129,5 +129,51 @@ TEST(SchemeHandlerTest, FoundAsXdgOpenFindsIt) {
   }
 }
 
+// Whether a handler ends its launch's startup sequence, as its desktop file
+// says: the first one found in the data folders (the user's, then the
+// system's) counts, and only its main group.
+TEST(SchemeHandlerTest, TakesPartInStartupNotificationAsItsDesktopFileSays) {
+  const std::string plain = Entry("x-scheme-handler/ssh;");
+  static const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool want;  // for org-term.desktop
+  } cases[] = {
+      {"says true", {{"usr/applications/org-term.desktop", plain + "StartupNotify=true\n"}}, true},
+      {"spaces around the equals sign",
+       {{"usr/applications/org-term.desktop", plain + "StartupNotify = true\n"}},
+       true},
+      {"says false",
+       {{"usr/applications/org-term.desktop", plain + "StartupNotify=false\n"}},
+       false},
+      {"says nothing", {{"usr/applications/org-term.desktop", plain}}, false},
+      {"only an action says true",
+       {{"usr/applications/org-term.desktop",
+         plain + "Actions=new;\n[Desktop Action new]\nName=N\nExec=x\nStartupNotify=true\n"}},
+       false},
+      {"found as vendor/app for vendor-app",
+       {{"usr/applications/org/term.desktop", plain + "StartupNotify=true\n"}},
+       true},
+      {"the user's copy before the system's",
+       {{"data/applications/org-term.desktop", plain},
+        {"usr/applications/org-term.desktop", plain + "StartupNotify=true\n"}},
+       false},
+      {"not installed", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path root = fs::temp_directory_path() / "tarvelo-startup-notify";
+    fs::remove_all(root);
+    for (const auto& [name, text] : c.files) {
+      fs::create_directories((root / name).parent_path());
+      std::ofstream(root / name) << text;
+    }
+    XdgPlaces places;
+    places.data_dirs = {(root / "data").string(), (root / "usr").string()};
+    EXPECT_EQ(TakesPartInStartupNotification(places, "org-term.desktop"), c.want);
+    fs::remove_all(root);
+  }
+}
+
 }  // namespace
 }  // namespace tarvelo

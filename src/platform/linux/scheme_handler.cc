@@ -54,14 +54,20 @@ bool Readable(const fs::path& file) {
   return fs::is_regular_file(file, error) && std::ifstream(file).good();
 }
 
-bool Installed(const XdgPlaces& places, const std::string& id) {
+// The first readable desktop file of id in the data folders.
+std::optional<fs::path> DesktopFile(const XdgPlaces& places, const std::string& id) {
   std::string nested = id;
   if (const size_t dash = nested.find('-'); dash != std::string::npos) nested[dash] = '/';
   for (const std::string& dir : places.data_dirs) {
     const fs::path applications = fs::path(dir) / "applications";
-    if (Readable(applications / id) || Readable(applications / nested)) return true;
+    if (Readable(applications / id)) return applications / id;
+    if (Readable(applications / nested)) return applications / nested;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool Installed(const XdgPlaces& places, const std::string& id) {
+  return DesktopFile(places, id).has_value();
 }
 
 // The highest InitialPreference among the desktop files below folder that
@@ -143,6 +149,11 @@ std::optional<std::string> SchemeHandlerIn(const XdgPlaces& places, const std::s
   }
   if (best.empty()) return std::nullopt;
   return best;
+}
+
+bool TakesPartInStartupNotification(const XdgPlaces& places, const std::string& id) {
+  const std::optional<fs::path> file = DesktopFile(places, id);
+  return file && KeyValue(*file, "[Desktop Entry]", "StartupNotify") == "true";
 }
 
 }  // namespace tarvelo

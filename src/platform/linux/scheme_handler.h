@@ -31,4 +31,9 @@ XdgPlaces XdgPlacesFromEnvironment();
 // as ID or with the id's first "-" read as "/". None when nothing handles it.
 std::optional<std::string> SchemeHandlerIn(const XdgPlaces& places, const std::string& scheme);
 
+// Whether the application of desktop file id ends the startup sequence of its
+// launch itself: its installed desktop file says StartupNotify=true. A
+// desktop file that is not found says nothing of the kind.
+bool TakesPartInStartupNotification(const XdgPlaces& places, const std::string& id);
+
 }  // namespace tarvelo
