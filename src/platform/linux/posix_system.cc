@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/linux/desktop_notification.h"
 #include "platform/linux/launch_announcer.h"
 #include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
@@ -24,6 +26,9 @@ extern char** environ;
 
 namespace tarvelo {
 namespace {
+
+// How long a failure waits for the desktop to take its notification.
+constexpr std::chrono::milliseconds kNotifyWait{500};
 
 // The launcher's environment for the opener, with the startup id of this
 // launch in place of any the launcher inherited: an inherited one is stale,
@@ -192,6 +197,8 @@ class PosixSystem final : public System {
     const std::string line = failure.Line();
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
+    std::fflush(stderr);
+    ShowDesktopNotification("Could not open " + failure.target, failure.reason, kNotifyWait);
     std::exit(1);
   }
 
