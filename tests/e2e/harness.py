@@ -53,7 +53,7 @@ DESKTOPS = {
 
 class Desktop(XDesktop):
     def __init__(self, command_ini=None, window_manager=True, compositor=None, desktop=None,
-                 screen=SCREEN, ordinary_user=False, handlers=None, xvfb_args=()):
+                 screen=SCREEN, ordinary_user=False, handlers=None, entries=None, xvfb_args=()):
         """command_ini: the command file's bytes or text; None: no file.
         compositor: one of wayland_session.COMPOSITORS, whose Xwayland and
         window manager then stand in for Xvfb and openbox.
@@ -64,7 +64,10 @@ class Desktop(XDesktop):
         desktop; run as root, the tests then run it as nobody, with the
         desktop's folder made nobody's.
         handlers: mime types or URL schemes routed to the named desktop files
-        (real applications) instead of the recording handler."""
+        (real applications) instead of the recording handler.
+        entries: desktop files of the test's own, by file name, written among
+        the user's applications; "{record_open}" in one names the recording
+        handler."""
         if not LAUNCHER:
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
         if desktop and not shutil.which(DESKTOPS[desktop][1]):
@@ -80,6 +83,7 @@ class Desktop(XDesktop):
         self.record = os.path.join(self.root, "opened.jsonl")
         self.user = None
         self.handlers = handlers or {}
+        self.entries = entries or {}
         if ordinary_user and os.geteuid() == 0:
             nobody = pwd.getpwnam("nobody")
             self.user = (nobody.pw_uid, nobody.pw_gid)
@@ -123,6 +127,9 @@ class Desktop(XDesktop):
                 "[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\n"
                 "Exec=%s %%u\nMimeType=%s;\n" % (handler, ";".join(ROUTED))
             )
+        for name, text in self.entries.items():
+            with open(os.path.join(applications, name), "w") as f:
+                f.write(text.replace("{record_open}", handler))
         with open(os.path.join(config, "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\n")
             routes = {t: "recorder.desktop" for t in ROUTED} | self.handlers

@@ -11,6 +11,7 @@ import unittest
 
 from harness import Desktop, command_file
 from session_bus import SessionBus
+from test_startup import FAILING, MISSING
 
 NO_OPENER_LINE = ("tarvelo: cannot open https://go.example/: xdg-open could not be started "
                   "(No such file or directory)\n")
@@ -70,6 +71,38 @@ class Notifying(unittest.TestCase):
                     if held:
                         held.close()
                 self.assertEqual(d.launcher.stderr.read().decode(), NO_OPENER_LINE)
+
+    def test_an_opener_that_fails_after_the_launcher_ended_is_shown(self):
+        # (what, the desktop file that https goes to, variables for the
+        # launcher, the notification's body)
+        cases = [
+            ("a handler that fails", FAILING, {},
+             "xdg-open reported: the action failed (status 4)"),
+            ("a handler whose program is missing, and nothing else to open it", MISSING,
+             {"XDG_DATA_DIRS": "{empty}", "BROWSER": "false"},
+             "xdg-open reported: the action failed (status 4)"),
+        ]
+        for what, handler, env, body in cases:
+            with self.subTest(what), \
+                    Desktop(command_file(("go", "https://go.example/", 0)),
+                            entries={"handler.desktop": handler},
+                            handlers={"x-scheme-handler/https": "handler.desktop"}) as d, \
+                    SessionBus(d.root) as bus:
+                empty = os.path.join(d.root, "empty")
+                os.makedirs(empty)
+                tools = d.env
+                d.env = dict(tools, **{k: v.format(empty=empty) for k, v in env.items()},
+                             **bus.env())
+                d.start_launcher()
+                d.env = tools
+                d.wait_for_window()
+                d.type("go")
+                d.key("Return")
+                # The request was made: what becomes of it is seen after the end.
+                self.assertEqual(d.exit_status(), 0)
+                self.assertEqual(d.launcher.stderr.read(), b"")
+                self.assertEqual(bus.notifications_shown(timeout=10), [
+                    ["Tarvelo", "dialog-error", "Could not open https://go.example/", body, -1]])
 
     def test_what_is_no_failure_shows_nothing(self):
         cases = [

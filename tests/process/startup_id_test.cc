@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -35,6 +36,7 @@ class FixedAnnouncer final : public LaunchAnnouncer {
     asked_ += std::string(bin) + " " + std::string(name) + ";";
     return id_;
   }
+  std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view) override { return nullptr; }
   std::string asked_;
 
  private:

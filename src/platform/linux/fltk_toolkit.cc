@@ -60,6 +60,10 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
                                    ++launches_, bin, name);
   }
 
+  std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id) override {
+    return tarvelo::FollowLaunch(id);
+  }
+
   bool HandOverToRunningLauncher() override {
     Connect();
     return handed_over_;

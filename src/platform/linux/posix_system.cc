@@ -1,16 +1,16 @@
 // The system services on Linux: POSIX calls, /proc/self/exe and xdg-open.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +18,7 @@
 
 #include "platform/linux/desktop_notification.h"
 #include "platform/linux/launch_announcer.h"
+#include "platform/linux/opener_watch.h"
 #include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
 #include "platform/utf16_narrower.h"
@@ -47,6 +48,16 @@ std::vector<std::string> OpenerEnvironment(const std::string& startup_id) {
     for (const std::string_view id : kIds) env.push_back(std::string(id) + startup_id);
   }
   return env;
+}
+
+// The URI scheme whose desktop handler opens request's target, when the
+// target's form tells: a file's handler goes by the file's type.
+std::string HandlerScheme(const OpenRequest& request) {
+  if (request.form == TargetForm::kWebAddress) return "http";
+  if (request.form != TargetForm::kUri) return std::string();
+  std::string scheme = request.location.substr(0, request.location.find(':'));
+  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return scheme == "file" ? std::string() : scheme;
 }
 
 class PosixSystem final : public System {
@@ -159,31 +170,22 @@ class PosixSystem final : public System {
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {
     // xdg-open is started directly with the target as its one argument, never
     // through a shell, in a session of its own with its streams on /dev/null,
-    // so that it outlives the launcher, which does not wait for it.
-    std::string argument = OpenerArgument(request);
-    char program[] = "xdg-open";
-    char* argv[] = {program, argument.data(), nullptr};
-    std::vector<std::string> env =
-        OpenerEnvironment(announcer_ ? announcer_->AnnounceLaunch(program, argument) : "");
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd <= 2; ++fd) {
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    }
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid;
-    // glibc's posix_spawnp waits until the child has run exec and answers its
-    // error too: no xdg-open on PATH, one that may not be run, a missing
-    // interpreter.
-    const int error = posix_spawnp(&pid, program, &actions, &attributes, argv, envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    // so that it outlives the launcher, which does not wait for it; the
+    // watcher it is started from sees to its end.
+    WatchedOpener opener;
+    opener.argv = {"xdg-open", OpenerArgument(request)};
+    opener.target = request.Whole();
+    opener.startup_id = announcer_ ? announcer_->AnnounceLaunch("xdg-open", opener.argv[1]) : "";
+    opener.env = OpenerEnvironment(opener.startup_id);
+    opener.handler_scheme = HandlerScheme(request);
+    const int error = StartWatchedOpener(opener, announcer_);
     if (error == 0) return std::nullopt;
+    if (!opener.startup_id.empty()) {
+      if (const std::unique_ptr<LaunchSequence> launch =
+              announcer_->FollowLaunch(opener.startup_id)) {
+        launch->End();
+      }
+    }
     return std::string("xdg-open could not be started (") + std::strerror(error) + ")";
   }
 

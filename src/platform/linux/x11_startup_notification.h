@@ -5,8 +5,11 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/linux/launch_announcer.h"
 
 namespace tarvelo {
 
@@ -20,5 +23,14 @@ Time UserActionTime(const XEvent& event);
 // the server has it, with the id, which the launched program is to be given.
 std::string AnnounceLaunch(Display* display, int screen, Window window, Time time, unsigned n,
                            std::string_view bin, std::string_view name);
+
+// Sends message to screen's root window from window (one of the caller's
+// own), in its pieces; returns once the server has it.
+void SendStartupMessage(Display* display, int screen, Window window, std::string_view message);
+
+// Follows launch id on a connection of its own to the display that DISPLAY
+// names, from a window of its own; null when the display cannot be opened.
+// Should that connection break, the process ends with status 1.
+std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id);
 
 }  // namespace tarvelo
