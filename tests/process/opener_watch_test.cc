@@ -54,6 +54,7 @@ class LoggedAnnouncer final : public LaunchAnnouncer {
  public:
   LoggedAnnouncer(fs::path log, fs::path news) : log_(std::move(log)), news_(std::move(news)) {}
   std::string AnnounceLaunch(std::string_view, std::string_view) override { return std::string(); }
+  void EndLaunch(std::string_view) override { std::ofstream(log_, std::ios::app) << "ended\n"; }
   std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id) override {
     std::ofstream(log_, std::ios::app) << "follow " << id << "\n";
     return std::make_unique<LoggedLaunch>(log_, news_);

@@ -36,6 +36,7 @@ class FixedAnnouncer final : public LaunchAnnouncer {
     asked_ += std::string(bin) + " " + std::string(name) + ";";
     return id_;
   }
+  void EndLaunch(std::string_view) override {}
   std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view) override { return nullptr; }
   std::string asked_;
 

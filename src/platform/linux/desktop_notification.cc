@@ -75,7 +75,8 @@ bool Notify(const SdBus& sd, std::string_view summary, std::string_view body,
   while (r >= 0 && call.answer == Answer::kNone) {
     r = sd.process(bus, nullptr);
     if (r != 0) continue;  // did something, or failed
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     r = sd.wait(bus, static_cast<uint64_t>(left.count()));
   }

@@ -21,6 +21,7 @@
 #include "platform/linux/fltk_widgets.h"
 #include "platform/linux/held_input.h"
 #include "platform/linux/launch_announcer.h"
+#include "platform/linux/startup_message.h"
 #include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/linux/x11_launcher_claim.h"
@@ -58,6 +59,11 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     if (!window_ || !ok_ || ok_->pressed_at() == CurrentTime) return std::string();
     return tarvelo::AnnounceLaunch(fl_display, fl_screen, fl_xid(window_.get()), ok_->pressed_at(),
                                    ++launches_, bin, name);
+  }
+
+  void EndLaunch(std::string_view id) override {
+    SendStartupMessage(fl_display, fl_screen, fl_xid(window_.get()), RemoveStartupMessage(id));
+    XSync(fl_display, False);
   }
 
   std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id) override {

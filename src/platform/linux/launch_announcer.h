@@ -10,8 +10,9 @@
 
 namespace tarvelo {
 
-// One announced launch as the desktop sees it, through a display connection
-// of its own, so that a process forked after the announcement may use it.
+// One announced launch as the desktop sees it, followed from the watcher: a
+// process forked after the announcement, with a display connection of its
+// own.
 class LaunchSequence {
  public:
   virtual ~LaunchSequence() = default;
@@ -42,8 +43,15 @@ class LaunchAnnouncer {
   // action to announce it by.
   virtual std::string AnnounceLaunch(std::string_view bin, std::string_view name) = 0;
 
-  // Follows launch id, announced before; null when the display cannot be
-  // reached. Uses nothing of this process's own connection.
+  // Ends launch id, announced before, at once: its program could not be
+  // started.
+  virtual void EndLaunch(std::string_view id) = 0;
+
+  // Follows launch id, announced before, in a process forked after the
+  // announcement; null when the display cannot be reached. Uses nothing of
+  // the connection the announcement was made on; should its own break, the
+  // process ends at once, without the clean-up of the process it was forked
+  // from.
   virtual std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id) = 0;
 
  protected:

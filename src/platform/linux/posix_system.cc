@@ -180,12 +180,7 @@ class PosixSystem final : public System {
     opener.handler_scheme = HandlerScheme(request);
     const int error = StartWatchedOpener(opener, announcer_);
     if (error == 0) return std::nullopt;
-    if (!opener.startup_id.empty()) {
-      if (const std::unique_ptr<LaunchSequence> launch =
-              announcer_->FollowLaunch(opener.startup_id)) {
-        launch->End();
-      }
-    }
+    if (!opener.startup_id.empty()) announcer_->EndLaunch(opener.startup_id);
     return std::string("xdg-open could not be started (") + std::strerror(error) + ")";
   }
 

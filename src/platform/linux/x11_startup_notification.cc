@@ -32,6 +32,7 @@ std::string AnnounceLaunch(Display* display, int screen, Window window, Time tim
   gethostname(host, sizeof host - 1);
   const std::string id = StartupId(getpid(), host, n, time);
   SendStartupMessage(display, screen, window, NewStartupMessage(id, name, screen, bin));
+  XSync(display, False);
   return id;
 }
 
@@ -48,7 +49,6 @@ void SendStartupMessage(Display* display, int screen, Window window, std::string
     XSendEvent(display, root, False, PropertyChangeMask, &event);
     event.xclient.message_type = more;
   }
-  XSync(display, False);
 }
 
 namespace {
@@ -56,11 +56,6 @@ namespace {
 class X11LaunchSequence final : public LaunchSequence {
  public:
   X11LaunchSequence(Display* display, std::string id) : display_(display), id_(std::move(id)) {
-    // The process this may run in has no use for the connection once it
-    // broke, and Xlib's own exit would run the clean-up of a process it was
-    // forked from.
-    XSetIOErrorExitHandler(
-        display_, [](Display*, void*) { _exit(1); }, nullptr);
     screen_ = DefaultScreen(display_);
     const Window root = RootWindow(display_, screen_);
     window_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
@@ -93,7 +88,10 @@ class X11LaunchSequence final : public LaunchSequence {
     return news;
   }
 
-  void End() override { SendStartupMessage(display_, screen_, window_, RemoveStartupMessage(id_)); }
+  void End() override {
+    SendStartupMessage(display_, screen_, window_, RemoveStartupMessage(id_));
+    XSync(display_, False);
+  }
 
  private:
   // The message that e completes, read; none while it is not complete.
@@ -128,6 +126,9 @@ class X11LaunchSequence final : public LaunchSequence {
 }  // namespace
 
 std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id) {
+  // The launcher's own handler would end through its clean-up, which is not
+  // this process's to run.
+  XSetIOErrorHandler([](Display*) -> int { _exit(1); });
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
   return std::make_unique<X11LaunchSequence>(display, std::string(id));

@@ -25,12 +25,14 @@ std::string AnnounceLaunch(Display* display, int screen, Window window, Time tim
                            std::string_view bin, std::string_view name);
 
 // Sends message to screen's root window from window (one of the caller's
-// own), in its pieces; returns once the server has it.
+// own), in its pieces, into Xlib's buffer: the caller flushes it.
 void SendStartupMessage(Display* display, int screen, Window window, std::string_view message);
 
 // Follows launch id on a connection of its own to the display that DISPLAY
 // names, from a window of its own; null when the display cannot be opened.
-// Should that connection break, the process ends with status 1.
+// Made for the watcher, a process forked from the launcher: should a
+// connection break, the process ends at once with status 1, without the
+// clean-up of the launcher it was forked from.
 std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id);
 
 }  // namespace tarvelo
