@@ -40,6 +40,7 @@ class StartupWatch:
         desktop.processes.append(self._process)
         if self._process.stdout.readline().strip() != "ready":
             raise RuntimeError("startup_monitor did not start")
+        self.started = time.monotonic()  # the messages' times count from here
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
 

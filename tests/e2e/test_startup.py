@@ -7,11 +7,31 @@ seconds under openbox)."""
 
 import os
 import unittest
+from xml.sax.saxutils import escape
 
-from harness import Desktop, command_file
+from harness import Desktop, command_file, wait_until
 from startup_watch import StartupWatch
 
 TARGET = "https://go.example/"
+HOTKEY = "super+F12"
+
+
+class HotkeyDesktop(Desktop):
+    """A Desktop whose openbox starts the launcher on HOTKEY and announces
+    that start (<startupnotify>), as a desktop's key binding does."""
+
+    def _environment(self):
+        env = super()._environment()
+        with open("/etc/xdg/openbox/rc.xml") as f:
+            stock = f.read()
+        binding = ('<keybind key="W-F12"><action name="Execute"><startupnotify><enabled>yes'
+                   '</enabled><name>Tarvelo</name></startupnotify><command>%s</command></action>'
+                   '</keybind>' % escape(os.path.join(self.app, "tarvelo")))
+        folder = os.path.join(env["XDG_CONFIG_HOME"], "openbox")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "rc.xml"), "w") as f:
+            f.write(stock.replace("<keyboard>", "<keyboard>" + binding, 1))
+        return env
 
 
 # The recording handler, as an application that ends its launch itself.
@@ -81,6 +101,68 @@ class StartupSequences(unittest.TestCase):
             launches = watch.launches_begun("tarvelo-")
             self.assertEqual(len(launches), 1, watch.messages)
             self.assertTrue(watch.still_running(launches[0], settle=3), watch.messages)
+
+    def test_the_launch_that_started_the_launcher_ends_once_its_window_shows(self):
+        # (what, variables the launcher inherits, the launches to end, the
+        # window's _NET_STARTUP_ID)
+        cases = [
+            ("a hotkey daemon's", {"DESKTOP_STARTUP_ID": "daemon-7_TIME0"}, ["daemon-7_TIME0"],
+             "daemon-7_TIME0"),
+            ("an activation token", {"XDG_ACTIVATION_TOKEN": "token-7_TIME0"}, ["token-7_TIME0"],
+             "token-7_TIME0"),
+            ("both, one each", {"DESKTOP_STARTUP_ID": "daemon-7_TIME0",
+                                "XDG_ACTIVATION_TOKEN": "token-7_TIME0"},
+             ["daemon-7_TIME0", "token-7_TIME0"], "daemon-7_TIME0"),
+        ]
+        for what, env, launches, tied in cases:
+            with self.subTest(what), Desktop(command_file(("go", TARGET, 0))) as d:
+                watch = StartupWatch(d)
+                tools = d.env
+                d.env = dict(tools, **env)
+                d.start_launcher()
+                d.env = tools
+                window = d.wait_for_window()
+                self.assertEqual(d.property(window, "_NET_STARTUP_ID"),
+                                 '_NET_STARTUP_ID(UTF8_STRING) = "%s"' % tied)
+                for launch in launches:
+                    self.assertIsNotNone(watch.wait_for_end(launch), watch.messages)
+                d.key("Escape")
+                self.assertEqual(d.exit_status(), 0)
+
+    def test_a_start_that_hands_over_ends_its_launch(self):
+        with Desktop(command_file(("go", TARGET, 0))) as d:
+            watch = StartupWatch(d)
+            d.open_launcher()
+            tools = d.env
+            d.env = dict(tools, DESKTOP_STARTUP_ID="second-press_TIME0")
+            second = d.start_another_launcher()
+            d.env = tools
+            self.assertEqual(second.wait(10), 0)
+            self.assertIsNotNone(watch.wait_for_end("second-press_TIME0"), watch.messages)
+            self.assertEqual(len(d.launcher_windows()), 1)
+            d.key("Escape")
+            self.assertEqual(d.exit_status(), 0)
+
+    def test_openbox_s_announced_start_ends_for_the_window_and_for_a_second_press(self):
+        with HotkeyDesktop(command_file(("go", TARGET, 0))) as d:
+            watch = StartupWatch(d)
+            d.key(HOTKEY)
+            self.assertTrue(wait_until(lambda: d.find_window(class_name="tarvelo"), 10),
+                            d.wm_said())
+            first = wait_until(watch.launches_begun, 5)
+            self.assertEqual(len(first), 1, watch.messages)
+            window = d.find_window(class_name="tarvelo")
+            self.assertEqual(d.property(window, "_NET_STARTUP_ID"),
+                             '_NET_STARTUP_ID(UTF8_STRING) = "%s"' % first[0])
+            self.assertIsNotNone(watch.wait_for_end(first[0]), watch.messages)
+            # The second press: openbox announces again, the start hands over.
+            d.key(HOTKEY)
+            both = wait_until(lambda: watch.launches_begun()[1:] and watch.launches_begun(), 10)
+            self.assertEqual(len(both), 2, watch.messages)
+            self.assertIsNotNone(watch.wait_for_end(both[1]), watch.messages)
+            self.assertEqual(len(d.launcher_windows()), 1)
+            d.key("Escape")
+            self.assertTrue(wait_until(lambda: not d.launcher_windows(), 10))
 
 
 if __name__ == "__main__":

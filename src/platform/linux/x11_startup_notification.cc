@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,38 @@
 #include "platform/linux/startup_message.h"
 
 namespace tarvelo {
+
+namespace {
+
+constexpr const char* kAtoms[] = {"_NET_STARTUP_INFO_BEGIN", "_NET_STARTUP_INFO", "_NET_STARTUP_ID",
+                                  "UTF8_STRING"};
+
+}  // namespace
+
+std::span<const char* const> StartupNotificationAtoms() { return kAtoms; }
+
+std::vector<std::string> InheritedLaunches() {
+  std::vector<std::string> ids;
+  for (const char* name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) {
+    const char* id = std::getenv(name);
+    if (id != nullptr && *id != '\0' && std::find(ids.begin(), ids.end(), id) == ids.end()) {
+      ids.emplace_back(id);
+    }
+  }
+  return ids;
+}
+
+void SetStartupId(Display* display, Window window, std::string_view id) {
+  XChangeProperty(display, window, XInternAtom(display, "_NET_STARTUP_ID", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
+}
+
+void EndLaunches(Display* display, int screen, Window window, std::span<const std::string> ids) {
+  for (const std::string& id : ids) {
+    SendStartupMessage(display, screen, window, RemoveStartupMessage(id));
+  }
+}
 
 Time UserActionTime(const XEvent& event) {
   switch (event.type) {
