@@ -219,6 +219,12 @@ class Toolkit {
 // The running platform's implementations.
 System& DefaultSystem();
 Toolkit& DefaultToolkit();
+// When the command line names a helper process of the platform layer's own
+// (on Linux, the watcher that the opener is started from, made of the
+// launcher's own executable), runs it and ends the process; otherwise
+// returns at once. The launcher itself takes no arguments.
+void RunHelperProcess(int argc, char** argv);
+
 // Makes any unhandled fault write "Unhandled Memory Exception Error" to
 // standard error and end the process with status -1, with no dialog.
 void InstallFaultHandler();

@@ -2,9 +2,10 @@
 #include "platform/platform.h"
 #include "ui/launcher.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace tarvelo;
   InstallFaultHandler();
+  RunHelperProcess(argc, argv);
   System& system = DefaultSystem();
   // "command.ini" and relative targets refer to the program's own folder,
   // wherever it was started from.

@@ -1,7 +1,8 @@
-// The watcher that starts the opener, in real processes: a stand-in opener
-// script that ends as the case says, a real desktop file for its handler, and
-// a launch whose news come through a FIFO that the stand-in writes to. What
-// the watcher did with the launch is read from a log once it has ended.
+// The watcher that starts the opener, in real processes: this test program
+// as the watcher, a stand-in opener script that ends as the case says, a
+// real desktop file for its handler, and a logged launch whose news come
+// through a FIFO that the stand-in writes to. What the watcher did with the
+// launch is read from the log once it has ended.
 #include "platform/linux/opener_watch.h"
 
 #include <fcntl.h>
@@ -19,50 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "process/logged_launch.h"
 #include "process/temp_folder.h"
 
 namespace tarvelo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A launch that logs what is done with it to a file, and reads its news from
-// a FIFO: "e" the program ended it, "o" another launch began.
-class LoggedLaunch final : public LaunchSequence {
- public:
-  LoggedLaunch(const fs::path& log, const fs::path& news)
-      : log_(log), news_(open(news.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)) {}
-  ~LoggedLaunch() override { close(news_); }
-  int NewsFd() override { return news_; }
-  News ReadNews() override {
-    News news = News::kNone;
-    char c;
-    while (read(news_, &c, 1) == 1) {
-      if (c == 'e') news = News::kEnded;
-      if (c == 'o' && news == News::kNone) news = News::kOtherLaunch;
-    }
-    return news;
-  }
-  void End() override { std::ofstream(log_, std::ios::app) << "end\n"; }
-
- private:
-  fs::path log_;
-  int news_;
-};
-
-class LoggedAnnouncer final : public LaunchAnnouncer {
- public:
-  LoggedAnnouncer(fs::path log, fs::path news) : log_(std::move(log)), news_(std::move(news)) {}
-  std::string AnnounceLaunch(std::string_view, std::string_view) override { return std::string(); }
-  void EndLaunch(std::string_view) override { std::ofstream(log_, std::ios::app) << "ended\n"; }
-  std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id) override {
-    std::ofstream(log_, std::ios::app) << "follow " << id << "\n";
-    return std::make_unique<LoggedLaunch>(log_, news_);
-  }
-
- private:
-  fs::path log_, news_;
-};
 
 // Sets a variable for a scope, as it was again after.
 class ScopedVariable {
@@ -127,28 +91,71 @@ TEST(OpenerWatchTest, EndsTheLaunchWhereNobodyElseWill) {
     folder.Write("data/applications/handler.desktop",
                  std::string("[Desktop Entry]\nType=Application\nName=H\nExec=opener %u\n") +
                      (c.takes_part ? "StartupNotify=true\n" : ""));
+    const fs::path log = folder.path() / "log";
+    // The watcher finds the handler, and the bus for a failure's notification
+    // (none here), in its own environment, which is the launcher's.
+    const std::vector<std::string> watcher_env = {
+        "XDG_CONFIG_HOME=" + (folder.path() / "config").string(),
+        "XDG_DATA_HOME=" + data,
+        "XDG_DATA_DIRS=" + data,
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string(),
+        std::string(testing::kLaunchLogVariable) + "=" + log.string(),
+        std::string(testing::kLaunchNewsVariable) + "=" + news.string()};
+    std::vector<std::unique_ptr<ScopedVariable>> variables;
+    for (const std::string& entry : watcher_env) {
+      variables.push_back(std::make_unique<ScopedVariable>(entry));
+    }
     WatchedOpener opener;
     opener.argv = {(folder.path() / "bin/opener").string(), "tarvelo-test:x"};
-    opener.env = {"PATH=/usr/bin:/bin", "XDG_CONFIG_HOME=" + (folder.path() / "config").string(),
-                  "XDG_DATA_HOME=" + data, "XDG_DATA_DIRS=" + data,
-                  // A failure's notification goes to no bus.
-                  "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()};
+    opener.env = {"PATH=/usr/bin:/bin"};
     opener.target = "tarvelo-test:x";
     opener.startup_id = c.id;
     opener.handler_scheme = "tarvelo-test";
-    // The watcher finds the handler from its own environment, the launcher's.
-    std::vector<std::unique_ptr<ScopedVariable>> variables;
-    for (const std::string& entry : opener.env) {
-      variables.push_back(std::make_unique<ScopedVariable>(entry));
-    }
-    const fs::path log = folder.path() / "log";
-    LoggedAnnouncer announcer(log, news);
-    ASSERT_EQ(StartWatchedOpener(opener, &announcer), 0);
+    ASSERT_EQ(StartWatchedOpener(opener, "/proc/self/exe"), 0);
     // The watcher is this process's child; it ends once the opener has.
     int status = 0;
     while (wait(&status) > 0) {
     }
     EXPECT_EQ(Read(log), c.log);
+  }
+}
+
+// The watcher's command line is read whole or not at all: anything else is
+// the launcher's own start, which takes no arguments.
+TEST(OpenerWatchTest, CommandLineIsReadOnlyAsTheWatcherWritesIt) {
+  static const struct {
+    const char* what;
+    std::vector<const char*> argv;
+    std::optional<pid_t> opener;  // none: not a watcher's
+  } cases[] = {
+      {"a watcher's", {"tarvelo", "--watch-opener", "42", "xdg-open", "t", "id", "https"}, 42},
+      {"an empty id and scheme", {"tarvelo", "--watch-opener", "7", "xdg-open", "t", "", ""}, 7},
+      {"no arguments", {"tarvelo"}, std::nullopt},
+      {"another flag", {"tarvelo", "--watch", "42", "xdg-open", "t", "id", "https"}, std::nullopt},
+      {"one part short", {"tarvelo", "--watch-opener", "42", "xdg-open", "t", "id"}, std::nullopt},
+      {"a part more", {"tarvelo", "--watch-opener", "42", "x", "t", "id", "s", "+"}, std::nullopt},
+      {"a pid with more after it",
+       {"tarvelo", "--watch-opener", "42x", "xdg-open", "t", "id", "https"},
+       std::nullopt},
+      {"pid 0", {"tarvelo", "--watch-opener", "0", "xdg-open", "t", "id", "https"}, std::nullopt},
+      {"a negative pid",
+       {"tarvelo", "--watch-opener", "-42", "xdg-open", "t", "id", "https"},
+       std::nullopt},
+      {"a pid too large",
+       {"tarvelo", "--watch-opener", "99999999999999999999", "xdg-open", "t", "id", "https"},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<OpenerWatch> watch =
+        ReadOpenerWatch(static_cast<int>(c.argv.size()), c.argv.data());
+    ASSERT_EQ(watch.has_value(), c.opener.has_value());
+    if (!watch) continue;
+    EXPECT_EQ(watch->opener, *c.opener);
+    EXPECT_EQ(watch->program, c.argv[3]);
+    EXPECT_EQ(watch->target, c.argv[4]);
+    EXPECT_EQ(watch->startup_id, c.argv[5]);
+    EXPECT_EQ(watch->handler_scheme, c.argv[6]);
   }
 }
 

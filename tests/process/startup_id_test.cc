@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,7 +36,6 @@ class FixedAnnouncer final : public LaunchAnnouncer {
     return id_;
   }
   void EndLaunch(std::string_view) override {}
-  std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view) override { return nullptr; }
   std::string asked_;
 
  private:

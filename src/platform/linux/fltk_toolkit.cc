@@ -66,10 +66,6 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     XSync(fl_display, False);
   }
 
-  std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id) override {
-    return tarvelo::FollowLaunch(id);
-  }
-
   bool HandOverToRunningLauncher() override {
     Connect();
     return handed_over_;

@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <optional>
 
 #include "platform/linux/desktop_notification.h"
 #include "platform/linux/scheme_handler.h"
@@ -21,6 +24,9 @@ namespace tarvelo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The watcher's command line: the program, this, then the watch's parts.
+constexpr char kWatchOpener[] = "--watch-opener";
 
 // How long a failure waits for the desktop to take its notification.
 constexpr std::chrono::milliseconds kNotifyWait{500};
@@ -60,22 +66,121 @@ bool HandlerLeavesLaunch(const std::string& scheme) {
   return handler && !TakesPartInStartupNotification(places, *handler);
 }
 
-// The watcher's work once the opener runs as pid.
-void WatchOpener(const WatchedOpener& opener, LaunchAnnouncer* announcer, pid_t pid) {
-  std::unique_ptr<LaunchSequence> launch;
-  if (announcer != nullptr && !opener.startup_id.empty()) {
-    launch = announcer->FollowLaunch(opener.startup_id);
+// What the watcher, made in this process's memory, is given and answers.
+struct Start {
+  char* const* opener_argv;
+  char* const* opener_envp;
+  const char* watcher;
+  char* const* watcher_argv;
+  char* opener_pid;  // the watcher_argv entry that the opener's pid is written into
+  size_t opener_pid_size;
+  sigset_t mask;  // the caller's, for the programs
+  int error;
+};
+
+// The watcher until it runs its own program. The caller is suspended
+// meanwhile (CLONE_VFORK), so the memory they share is this one's alone;
+// whatever can wait for the watcher's own program does. It runs on a stack
+// of its own, which AddressSanitizer does not know of: not instrumented, so
+// that its _exit does not make the sanitizer warn.
+__attribute__((no_sanitize("address"))) int StartOpener(void* start) {
+  Start& s = *static_cast<Start*>(start);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd <= 2; ++fd) {
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setsigmask(&attributes, &s.mask);
+  pid_t pid = 0;
+  // glibc's posix_spawnp waits until the child has run exec and answers its
+  // error too: no opener on PATH, one that may not be run, a missing
+  // interpreter.
+  s.error =
+      posix_spawnp(&pid, s.opener_argv[0], &actions, &attributes, s.opener_argv, s.opener_envp);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (s.error != 0) _exit(0);
+  *std::to_chars(s.opener_pid, s.opener_pid + s.opener_pid_size - 1, pid).ptr = '\0';
+  sigprocmask(SIG_SETMASK, &s.mask, nullptr);
+  execve(s.watcher, s.watcher_argv, environ);
+  _exit(0);  // the opener runs on, unwatched
+}
+
+}  // namespace
+
+int StartWatchedOpener(const WatchedOpener& opener, const char* watcher) {
+  std::vector<std::string> opener_args = opener.argv;
+  std::vector<std::string> opener_env = opener.env;
+  std::vector<std::string> watcher_args = {
+      watcher,       kWatchOpener,      std::string(24, '\0'), opener.argv[0],
+      opener.target, opener.startup_id, opener.handler_scheme};
+  const std::vector<char*> opener_argv = Pointers(opener_args);
+  const std::vector<char*> opener_envp = Pointers(opener_env);
+  const std::vector<char*> watcher_argv = Pointers(watcher_args);
+  Start start{opener_argv.data(),     opener_envp.data(),     watcher, watcher_argv.data(),
+              watcher_args[2].data(), watcher_args[2].size(), {},      0};
+  // No signal handler of this process's may run in the watcher while it
+  // shares this process's memory.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &start.mask);
+  constexpr size_t kStackSize = 256 * 1024;
+  void* const stack = mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  int error = 0;
+  if (stack == MAP_FAILED) {
+    error = errno;
+  } else {
+    if (clone(StartOpener, static_cast<char*>(stack) + kStackSize, CLONE_VM | CLONE_VFORK | SIGCHLD,
+              &start) < 0) {
+      error = errno;
+    } else {
+      error = start.error;
+    }
+    munmap(stack, kStackSize);
+  }
+  pthread_sigmask(SIG_SETMASK, &start.mask, nullptr);
+  return error;
+}
+
+std::optional<OpenerWatch> ReadOpenerWatch(int argc, const char* const* argv) {
+  if (argc != 7 || std::string_view(argv[1]) != kWatchOpener) return std::nullopt;
+  OpenerWatch watch;
+  const std::string_view pid = argv[2];
+  const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), watch.opener);
+  if (error != std::errc() || end != pid.data() + pid.size() || watch.opener <= 0) {
+    return std::nullopt;
+  }
+  watch.program = argv[3];
+  watch.target = argv[4];
+  watch.startup_id = argv[5];
+  watch.handler_scheme = argv[6];
+  return watch;
+}
+
+void WatchOpener(const OpenerWatch& watch, const FollowLaunchFn& follow) {
+  // Apart from the launcher, which ends meanwhile: a session of its own, and
+  // none of its streams, which whoever started it may be reading to their end.
+  setsid();
+  const int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+  if (null > 2) close(null);
+  close_range(3, ~0U, 0);
+  std::unique_ptr<LaunchSequence> launch;
+  if (!watch.startup_id.empty()) launch = follow(watch.startup_id);
   const auto end_launch = [&launch] {
     if (launch) launch->End();
     launch.reset();
   };
-  if (launch && !opener.handler_scheme.empty() && HandlerLeavesLaunch(opener.handler_scheme)) {
+  if (launch && !watch.handler_scheme.empty() && HandlerLeavesLaunch(watch.handler_scheme)) {
     end_launch();
   }
   // The system call itself: glibc 2.36's <sys/pidfd.h> declares it without C
   // linkage for C++.
-  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, watch.opener, 0));
   if (pidfd < 0) return;  // the opener's end cannot be waited for with a limit
   const Clock::time_point deadline = Clock::now() + kOpenerFailureWindow;
   std::optional<int> status;
@@ -103,69 +208,15 @@ void WatchOpener(const WatchedOpener& opener, LaunchAnnouncer* announcer, pid_t 
     }
     if ((fds[0].revents & POLLIN) != 0) {
       int s = 0;
-      if (waitpid(pid, &s, 0) != pid) break;
+      if (waitpid(watch.opener, &s, 0) != watch.opener) break;
       status = s;
     }
   }
   close(pidfd);
   if (!status || (WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) return;
   end_launch();
-  ShowDesktopNotification("Could not open " + opener.target,
-                          OpenerFailure(opener.argv.front(), *status), kNotifyWait);
-}
-
-// The watcher: starts the opener, tells the launcher through report whether
-// it runs, then watches it. Never returns.
-[[noreturn]] void Watcher(const WatchedOpener& opener, LaunchAnnouncer* announcer, int report) {
-  setsid();
-  const int null = open("/dev/null", O_RDWR);
-  for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
-  if (null > 2) close(null);
-  if (report > 3) close_range(3, static_cast<unsigned>(report) - 1, 0);
-  close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
-  std::vector<std::string> args = opener.argv;
-  std::vector<std::string> env = opener.env;
-  std::vector<char*> argv = Pointers(args);
-  std::vector<char*> envp = Pointers(env);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  // glibc's posix_spawnp waits until the child has run exec and answers its
-  // error too: no opener on PATH, one that may not be run, a missing
-  // interpreter.
-  const int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attributes);
-  while (write(report, &error, sizeof error) < 0 && errno == EINTR) {
-  }
-  close(report);
-  if (error == 0) WatchOpener(opener, announcer, pid);
-  // Nothing of the launcher's own clean-up: it is the launcher's to make.
-  _exit(0);
-}
-
-}  // namespace
-
-int StartWatchedOpener(const WatchedOpener& opener, LaunchAnnouncer* announcer) {
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return errno;
-  const pid_t watcher = fork();
-  if (watcher == 0) {
-    close(report[0]);
-    Watcher(opener, announcer, report[1]);
-  }
-  const int fork_error = errno;
-  close(report[1]);
-  int error = fork_error;
-  if (watcher > 0) {
-    ssize_t n;
-    while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    // The watcher ended before it could tell: it started nothing.
-    if (n != static_cast<ssize_t>(sizeof error)) error = ECHILD;
-  }
-  close(report[0]);
-  return error;
+  ShowDesktopNotification("Could not open " + watch.target, OpenerFailure(watch.program, *status),
+                          kNotifyWait);
 }
 
 }  // namespace tarvelo

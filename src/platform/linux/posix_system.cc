@@ -178,7 +178,8 @@ class PosixSystem final : public System {
     opener.startup_id = announcer_ ? announcer_->AnnounceLaunch("xdg-open", opener.argv[1]) : "";
     opener.env = OpenerEnvironment(opener.startup_id);
     opener.handler_scheme = HandlerScheme(request);
-    const int error = StartWatchedOpener(opener, announcer_);
+    // The launcher's own executable is the watcher's program.
+    const int error = StartWatchedOpener(opener, "/proc/self/exe");
     if (error == 0) return std::nullopt;
     if (!opener.startup_id.empty()) announcer_->EndLaunch(opener.startup_id);
     return std::string("xdg-open could not be started (") + std::strerror(error) + ")";

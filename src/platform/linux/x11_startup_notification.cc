@@ -159,9 +159,6 @@ class X11LaunchSequence final : public LaunchSequence {
 }  // namespace
 
 std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id) {
-  // The launcher's own handler would end through its clean-up, which is not
-  // this process's to run.
-  XSetIOErrorHandler([](Display*) -> int { _exit(1); });
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
   return std::make_unique<X11LaunchSequence>(display, std::string(id));

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/launch_announcer.h"
+#include "platform/linux/opener_watch.h"
 
 namespace tarvelo {
 
@@ -48,9 +48,6 @@ void SendStartupMessage(Display* display, int screen, Window window, std::string
 
 // Follows launch id on a connection of its own to the display that DISPLAY
 // names, from a window of its own; null when the display cannot be opened.
-// Made for the watcher, a process forked from the launcher: should a
-// connection break, the process ends at once with status 1, without the
-// clean-up of the launcher it was forked from.
 std::unique_ptr<LaunchSequence> FollowLaunch(std::string_view id);
 
 }  // namespace tarvelo

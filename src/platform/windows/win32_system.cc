@@ -198,6 +198,8 @@ void Win32System::EndProgramFailed(const OpenFailure& failure) {
   std::exit(1);
 }
 
+void RunHelperProcess(int, char**) {}
+
 System& DefaultSystem() {
   static Win32System system;
   return system;
