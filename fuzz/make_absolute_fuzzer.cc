@@ -8,18 +8,11 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "launch/opener.h"
+#include "launch/path.h"
 #include "unit/fakes.h"
 
 namespace tarvelo::fuzz {
 namespace {
-
-int32_t RootLength(const Text& p) {
-  if (p.Length() >= 2 && p[0] == '/' && p[1] == '/') return 2;
-  if (p.Length() >= 1 && p[0] == '/') return 1;
-  if (p.Length() >= 3 && p[1] == ':' && p[2] == '/') return 3;
-  return 0;
-}
 
 void CheckNormalForm(const Text& abs) {
   const std::string shown = Printable(abs);

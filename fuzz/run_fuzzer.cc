@@ -59,10 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           Printable(record.path) + "\nexpected\n" + Printable(expected));
   }
   const std::string narrow = ToNarrow(record.path);
-  const auto& [target, form, opened_anchor] = system.opened.front();
+  const auto& [target, form, opened_anchor, scheme] = system.opened.front();
   switch (form) {
     case TargetForm::kUri:
       Check(target == narrow, "a target with a scheme is opened as it is", target);
+      Check(scheme == LowerAscii(narrow.substr(0, narrow.find(':'))),
+            "the scheme handed over is the target's own, in lower case", target);
       break;
     case TargetForm::kWebAddress:
       Check(target == "http:" + narrow, "a web address is the target after \"http:\"", target);

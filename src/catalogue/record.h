@@ -25,10 +25,6 @@ struct ac {
   // followed by a space (only a space) and anything.
   bool Matches(const Text& text) const;
 
-  // Substitutes the arguments of text into path, opens it and ends the
-  // program through system; never returns. Rewrites path on the way.
-  void Run(System& system, const Text& text);
-
   // Reads "command.ini" from the current directory through system into
   // `commands`, reports each "title" value to set_title, then prunes. Anything
   // that is not a regular file, or cannot be read, gives no records.

@@ -31,18 +31,9 @@ bool OpensAsUri(System& system, const Text& t);
 // address that the opener passes on as written.
 bool BeginsWithWebScheme(const Text& t);
 
-// The absolute form of path with "/" as the only separator and no trailing
-// "/" but at a bare root, resolved against the working directory. None when
-// a ".." climbs above a drive root, so that the path names nothing.
-std::optional<Text> MakeAbsolute(System& system, const Text& path);
-
-// What path names, as the system reports it.
-EntryKind PathKind(System& system, const Text& path);
-
-// Makes the one open request for a finished target, in its narrow form:
-// location (with anchor apart, for a local path) in the form OpenTarget
-// chose. None when the request was handed over, else why it could not be made.
-std::optional<OpenFailure> ShellOpen(System& system, TargetForm form, const Text& location,
-                                     const Text& anchor = Text());
+// Makes the one open request for a finished target, as OpenTarget built it.
+// None when the request was handed over, else the target and why the
+// request could not be made.
+std::optional<OpenFailure> ShellOpen(System& system, const OpenRequest& request);
 
 }  // namespace tarvelo

@@ -1,15 +1,14 @@
 #include "launch/run.h"
 
-#include "catalogue/record.h"
 #include "launch/opener.h"
 #include "launch/substitute.h"
 
 namespace tarvelo {
 
-void ac::Run(System& system, const Text& text) {
-  const Text args = Slice(text, name.Length() + 1, text.Length());
-  path = Substitute(path, param, args);
-  if (const std::optional<OpenFailure> failure = OpenTarget(system, path)) {
+void Run(System& system, ac& r, const Text& text) {
+  const Text args = Slice(text, r.name.Length() + 1, text.Length());
+  r.path = Substitute(r.path, r.param, args);
+  if (const std::optional<OpenFailure> failure = OpenTarget(system, r.path)) {
     system.EndProgramFailed(*failure);
   }
   system.EndProgram();
@@ -17,7 +16,7 @@ void ac::Run(System& system, const Text& text) {
 
 void RunText(System& system, const Text& text) {
   if (text.Empty()) return;
-  if (ac* r = commands.FirstMatch(text)) r->Run(system, text);
+  if (ac* r = commands.FirstMatch(text)) Run(system, *r, text);
   system.EndProgram();
 }
 

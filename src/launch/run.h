@@ -1,15 +1,21 @@
 // Running what the user confirmed.
 #pragma once
 
+#include "catalogue/record.h"
 #include "platform/platform.h"
 #include "text/text.h"
 
 namespace tarvelo {
 
-// Runs the first command that text invokes and ends the program, with status
-// 1 and a line on standard error when its target could not be handed to the
-// desktop at all; ends it without opening anything when no command is
-// invoked. Returns only for the empty text.
+// Substitutes the arguments of text, which invokes r, into r's path, opens
+// it and ends the program through system, with status 1 and a line on
+// standard error when the target could not be handed to the desktop at all.
+// Never returns; rewrites r's path on the way.
+void Run(System& system, ac& r, const Text& text);
+
+// Runs the first command that text invokes and ends the program; ends it
+// without opening anything when no command is invoked. Returns only for the
+// empty text.
 void RunText(System& system, const Text& text);
 
 }  // namespace tarvelo

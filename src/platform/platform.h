@@ -7,7 +7,9 @@
 // SetCurrentDirectory), which would rename them in the Windows layer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +76,10 @@ struct OpenRequest {
   // kLocalPath: the target's own anchor, from its first "#"; empty when it has
   // none. Always empty for the other forms.
   std::string anchor;
+  // kUri: the scheme that location begins with, as the opener read it: in
+  // lower case, without its ":". Empty for the other forms (a web address's
+  // is "http").
+  std::string scheme;
 
   // The target as the opener built it: "file:" + path + anchor for a local path.
   std::string Whole() const {
@@ -87,6 +93,25 @@ struct OpenFailure {
   std::string reason;  // a phrase of the system's, such as "the shell refused it (…)"
   // The line for standard error: "tarvelo: cannot open TARGET: REASON".
   std::string Line() const { return "tarvelo: cannot open " + target + ": " + reason; }
+};
+
+// Tells the desktop of a launch before the opener starts, so that the window
+// the launch brings may take the focus: the window's toolkit, which speaks to
+// the desktop and saw the key that confirmed the text. The system asks it
+// just before it starts the opener.
+class LaunchAnnouncer {
+ public:
+  // Announces the start of program bin for the user, shown as name; the
+  // startup id the program is to be given, or empty when there is no user
+  // action to announce it by.
+  virtual std::string AnnounceLaunch(std::string_view bin, std::string_view name) = 0;
+
+  // Ends launch id, announced before, at once: its program could not be
+  // started.
+  virtual void EndLaunch(std::string_view id) = 0;
+
+ protected:
+  ~LaunchAnnouncer() = default;
 };
 
 class System {
@@ -104,13 +129,11 @@ class System {
   // Reads the file at path into sink when it is a regular file; anything
   // else gives the sink nothing. Neither the open nor the check waits (a FIFO
   // or a device is never read from). A file that begins with a UTF-16 mark
-  // reaches the sink without the mark, in the narrow form that NarrowFromUtf16
-  // gives, as Utf16Narrower (platform/utf16_narrower.h) decodes it; any other
-  // file reaches it byte for byte, except that on Windows one without a mark
-  // that is not UTF-8 reaches it decoded from the system's code page.
+  // reaches the sink without the mark, in the narrow form, as Utf16Narrower
+  // (encoding/utf16_narrower.h) decodes it; any other file reaches it byte
+  // for byte, except that on Windows one without a mark that is not UTF-8
+  // reaches it decoded from the system's code page (encoding/file_text.h).
   virtual FileRead ReadFile(const std::string& path, ByteSink& sink) = 0;
-  // Well-formed UTF-16 text in the narrow form, UTF-8.
-  virtual std::string NarrowFromUtf16(std::u16string_view text) = 0;
   // Ends the process with status 0 after the normal clean-up.
   [[noreturn]] virtual void EndProgram() = 0;
 
@@ -146,6 +169,14 @@ constexpr bool MayEnd(const Event& e) {
   return e.kind == EventKind::kCloseRequest ||
          (e.kind == EventKind::kAction &&
           (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
+
+// Whether Tab, End or Right, pressed in the field, accepts the shown
+// suggestion: a selection, between anchor and caret, that reaches the end of
+// the text, length long (all in the toolkit's own units). Accepting puts the
+// caret at the end with nothing selected, as End does of itself.
+constexpr bool AcceptsSuggestion(int32_t anchor, int32_t caret, int32_t length) {
+  return anchor != caret && std::max(anchor, caret) == length;
 }
 
 enum class ButtonRole { kOk, kCancel };  // pressed by Enter, by Escape
@@ -214,11 +245,18 @@ class Toolkit {
   // The user's input waits while an event it made is still to be taken, so
   // each key meets the field as the launcher left it after the key before.
   virtual Event WaitEvent() = 0;
+  // Who announces the system's launches for this window; none where the
+  // desktop needs no announcement.
+  virtual LaunchAnnouncer* Announcer() { return nullptr; }
 };
 
-// The running platform's implementations.
-System& DefaultSystem();
+// The running platform's implementations. The launcher's system is made with
+// its toolkit's announcer; DefaultSystem, made on its first call, has none
+// (for programs without a window).
 Toolkit& DefaultToolkit();
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer* announcer);
+System& DefaultSystem();
+
 // When the command line names a helper process of the platform layer's own
 // (on Linux, the watcher that the opener is started from, made of the
 // launcher's own executable), runs it and ends the process; otherwise

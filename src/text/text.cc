@@ -72,8 +72,8 @@ Text Slice(const Text& s, int32_t from, int32_t to) {
   Fresh out(n);
   for (int32_t k = 0; k < n; ++k) {
     const int64_t i = int64_t{from} + k;
-    out.data()[k] = (i >= 0 && i < s.Length()) ? static_cast<char16_t>(s[static_cast<int32_t>(i)])
-                                               : u' ';
+    out.data()[k] =
+        (i >= 0 && i < s.Length()) ? static_cast<char16_t>(s[static_cast<int32_t>(i)]) : u' ';
   }
   return std::move(out).Done(n);
 }
@@ -127,8 +127,12 @@ bool UpperEquals(std::u16string_view s, std::u16string_view upper) {
                     [](char16_t a, char16_t b) { return UpperChar(a) == b; });
 }
 
-Text Lower(const Text& s) {
-  return MapChars(s, [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; });
+Text Lower(const Text& s) { return MapChars(s, LowerChar); }
+
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
+  return out;
 }
 
 int32_t ToInt(const Text& s) {
@@ -185,7 +189,8 @@ Text IntToText(int32_t n) {
 
 std::string ToNarrow(const Text& s) {
   std::string out(static_cast<size_t>(s.Length()), '\0');
-  for (int32_t i = 0; i < s.Length(); ++i) out[static_cast<size_t>(i)] = static_cast<char>(s[i] & 0xFF);
+  for (int32_t i = 0; i < s.Length(); ++i)
+    out[static_cast<size_t>(i)] = static_cast<char>(s[i] & 0xFF);
   return out;
 }
 
@@ -193,7 +198,8 @@ Text FromNarrow(std::string_view bytes) {
   if (bytes.empty()) return Text();
   const int32_t n = CheckedLength(static_cast<int64_t>(bytes.size()));
   Fresh out(n);
-  for (int32_t i = 0; i < n; ++i) out.data()[i] = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+  for (int32_t i = 0; i < n; ++i)
+    out.data()[i] = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
   return std::move(out).Done(n);
 }
 

@@ -62,6 +62,9 @@ std::u16string_view TrimView(std::u16string_view s);
 // Only the 26 ASCII letters change case.
 Text Upper(const Text& s);
 Text Lower(const Text& s);
+// The same rule for one character, and for narrow text.
+constexpr char16_t LowerChar(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+std::string LowerAscii(std::string_view s);
 // Whether Upper(s) would equal upper, without making it.
 bool UpperEquals(std::u16string_view s, std::u16string_view upper);
 // Decimal, "$" hexadecimal or "%" binary after optional white space and sign;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/record.h"
-#include "platform/utf8.h"
+#include "encoding/utf8.h"
 
 namespace tarvelo {
 
@@ -12,8 +12,7 @@ Text lastPrefix;
 
 std::string WidgetText(const Text& t) { return ToNarrow(Slice(t, 0, std::min(t.Length(), 4095))); }
 
-std::string FieldText(TextField& field) {
-  std::string text = field.ReadText();
+std::string CleanFieldText(std::string text) {
   // A control character is one byte in the narrow form, UTF-8, which uses no
   // such byte inside a longer character, so the positions the field counts
   // stay as they are.
@@ -22,6 +21,8 @@ std::string FieldText(TextField& field) {
   }
   return text;
 }
+
+std::string FieldText(TextField& field) { return CleanFieldText(field.ReadText()); }
 
 void TextChanged(TextField& field) {
   const std::string typed = FieldText(field);

@@ -28,8 +28,11 @@ void SetSelection(TextField& field, int32_t anchor, int32_t caret);
 // The form in which a text goes to the window and the field: narrow, and cut
 // after 4095 characters.
 std::string WidgetText(const Text& t);
-// The field's whole text as the launcher reads it, narrow: each control
-// character (a pasted line break or tab, say) one space.
+// The field's whole text as the launcher reads it: CleanFieldText of what
+// the field holds.
 std::string FieldText(TextField& field);
+// text, narrow, as the launcher reads a field that holds it: each control
+// character (a pasted line break or tab, say) one space.
+std::string CleanFieldText(std::string text);
 
 }  // namespace tarvelo

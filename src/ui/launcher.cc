@@ -6,14 +6,6 @@
 
 namespace tarvelo {
 
-Text ProgramFolder(const Text& exe_path) {
-  const Text p = Replace(exe_path, u"\\", u"/");
-  int32_t cut = -1;
-  for (int32_t i = Find(p, u"/", 0); i >= 0; i = Find(p, u"/", i + 1)) cut = i;
-  const bool at_root = cut == 0 || (cut == 2 && p[1] == ':');
-  return Slice(p, 0, at_root ? cut + 1 : cut);
-}
-
 void RunLauncher(System& system, Toolkit& toolkit) {
   // A second press of the hotkey brings back the window already open.
   if (toolkit.HandOverToRunningLauncher()) system.EndProgram();

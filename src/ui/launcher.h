@@ -11,8 +11,4 @@ namespace tarvelo {
 // the start over to a launcher already open.
 [[noreturn]] void RunLauncher(System& system, Toolkit& toolkit);
 
-// The folder that holds the executable at exe_path: "\" read as "/", cut at
-// the last "/", keeping the slash only at a root ("/", "C:/").
-Text ProgramFolder(const Text& exe_path);
-
 }  // namespace tarvelo

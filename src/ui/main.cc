@@ -1,4 +1,7 @@
 // The launcher's entry point.
+#include <memory>
+
+#include "launch/path.h"
 #include "platform/platform.h"
 #include "ui/launcher.h"
 
@@ -6,9 +9,11 @@ int main(int argc, char** argv) {
   using namespace tarvelo;
   InstallFaultHandler();
   RunHelperProcess(argc, argv);
-  System& system = DefaultSystem();
+  Toolkit& toolkit = DefaultToolkit();
+  // The window's toolkit tells the desktop of each launch the system makes.
+  const std::unique_ptr<System> system = MakeSystem(toolkit.Announcer());
   // "command.ini" and relative targets refer to the program's own folder,
   // wherever it was started from.
-  system.ChangeDirectory(ToNarrow(ProgramFolder(FromNarrow(system.ExecutablePath()))));
-  RunLauncher(system, DefaultToolkit());
+  system->ChangeDirectory(ToNarrow(ProgramFolder(FromNarrow(system->ExecutablePath()))));
+  RunLauncher(*system, toolkit);
 }

@@ -92,24 +92,50 @@ TEST(PlaceholderProblems, AgreesWithSubstitution) {
   }
 }
 
+// Each finding as "LINE: message".
+std::vector<std::string> Lines(const CheckResult& result) {
+  std::vector<std::string> lines;
+  for (const Finding& f : result.findings) {
+    lines.push_back(std::to_string(f.line) + ": " + f.message);
+  }
+  return lines;
+}
+
 TEST(CheckCommandFile, CountsWhatTheLauncherKeeps) {
   static const struct {
     const char* name;
     std::string_view bytes;
     int32_t loaded, passed_over, pruned;
-    size_t findings;
+    std::vector<std::string> findings;
   } cases[] = {
-      {"empty", "", 0, 0, 0, 0},
-      {"no final line feed", "[NEW]\nname=a\npath=b", 1, 0, 0, 0},
-      {"zero byte splits a line", std::string_view("[NEW]\nname=a\0path=b\n", 20), 1, 0, 0, 0},
-      {"carriage return inside a line is dropped", "[NEW]\nname=a\npa\rth=b\n", 1, 0, 0, 0},
+      {"empty", "", 0, 0, 0, {}},
+      {"no final line feed", "[NEW]\nname=a\npath=b", 1, 0, 0, {}},
+      {"zero byte splits a line", std::string_view("[NEW]\nname=a\0path=b\n", 20), 1, 0, 0, {}},
+      {"carriage return inside a line is dropped", "[NEW]\nname=a\npa\rth=b\n", 1, 0, 0, {}},
       {"worked example of the reader",
        "/* my launcher commands\ntitle=Launcher\n\n[NEW]\nname=notes\npath=C:/Docs/notes.txt\n"
        "[new] /* a second command\nname = memo\nName=memo\nparam=2\n[NEW]\nname=list\n"
        "path=C:/Docs/list.txt\n",
-       2, 2, 1, 3},
+       2,
+       2,
+       1,
+       {"7: record has no name and no path and is dropped",
+        "8: key \"name \" has white space before \"=\"; line passed over",
+        "9: key \"Name\" is not \"name\" (keys are lower case); line passed over"}},
       {"later name line wins, so no shadow",
-       "[NEW]\nname=g\nname=h\npath=a\n[NEW]\nname=g\npath=b\n", 2, 0, 0, 0},
+       "[NEW]\nname=g\nname=h\npath=a\n[NEW]\nname=g\npath=b\n",
+       2,
+       0,
+       0,
+       {}},
+      {"a shadowed record is named at its name line, after a pruned one",
+       "[NEW]\nname=g\n[NEW]\nname=g\npath=a\n[NEW]\npath=b\nname=g x\n",
+       2,
+       0,
+       1,
+       {"1: record has no path and is dropped",
+        "8: name \"g x\" begins with \"g\" and a space; \"g\" at line 4 answers first, so this "
+        "command never runs"}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -118,7 +144,7 @@ TEST(CheckCommandFile, CountsWhatTheLauncherKeeps) {
     EXPECT_EQ(result.records_loaded, row.loaded);
     EXPECT_EQ(result.lines_passed_over, row.passed_over);
     EXPECT_EQ(result.records_pruned, row.pruned);
-    EXPECT_EQ(result.findings.size(), row.findings);
+    EXPECT_EQ(Lines(result), row.findings);
   }
 }
 

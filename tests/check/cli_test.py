@@ -277,8 +277,14 @@ TRY_CASES = [
       ("opener gets: http://localhost:8080/status", "opener gets: http:localhost:8080/status")], 0),
     ("letter case counts in names", b"[NEW]\nname=g\npath=x\n", "G",
      ['nothing would be opened: no command is named by "G"'], 1),
-    ("a tab does not separate name and arguments", b"[NEW]\nname=g\npath=x\n", "g\tcats",
-     ['nothing would be opened: no command is named by "g\\tcats"'], 1),
+    # The field reads each control character as a space, pasted tabs and line breaks included.
+    ("a pasted tab is a space", b"[NEW]\nname=g\npath=x\n", "g\tcats",
+     ['command.ini:1: text "g cats" invokes the command "g"', "opens: http:x",
+      ("opener gets: http://x", "opener gets: http:x")], 0),
+    ("a line break and DEL are spaces", b"[NEW]\nname=s\npath=https://s.example/?q=$$1\nparam=1\n",
+     "s cats\ndogs\x7f", ['command.ini:1: text "s cats dogs " invokes the command "s"',
+                          "opens: https://s.example/?q=cats%20dogs%20",
+                          "opener gets: https://s.example/?q=cats%20dogs%20"], 0),
     ("empty text", b"[NEW]\nname=g\npath=x\n", "",
      ["nothing would be opened: the text is empty, and Enter on it leaves the launcher open"], 1),
 ]

@@ -1,6 +1,7 @@
 """The startup-notification messages on a desktop's root window, as its
-launch feedback sees them, read by startup_monitor (TARVELO_STARTUP_MONITOR)
-while a test runs."""
+launch feedback sees them: the pieces that root_messages (TARVELO_ROOT_MESSAGES)
+prints joined per sender's window, from a _NET_STARTUP_INFO_BEGIN piece to the
+text's end, each timed as it comes in while a test runs."""
 
 import os
 import re
@@ -11,7 +12,7 @@ import unittest
 
 from x_desktop import wait_until
 
-MONITOR = os.environ.get("TARVELO_STARTUP_MONITOR", "")
+ROOT_MESSAGES = os.environ.get("TARVELO_ROOT_MESSAGES", "")
 
 
 def message_id(text):
@@ -26,31 +27,43 @@ def message_id(text):
 
 
 class StartupWatch:
-    """Starts the monitor on desktop's display; records each message as
+    """Starts root_messages on desktop's display; records each message as
     (seconds since it started, type, ID, text). Stopped with the desktop."""
 
     def __init__(self, desktop):
-        if not MONITOR:
-            raise unittest.SkipTest("TARVELO_STARTUP_MONITOR is not set")
+        if not ROOT_MESSAGES:
+            raise unittest.SkipTest("TARVELO_ROOT_MESSAGES is not set")
         self.messages = []
         self._lock = threading.Lock()
-        self._process = subprocess.Popen([MONITOR], env=desktop.env, stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.PIPE, text=True,
+        self._process = subprocess.Popen([ROOT_MESSAGES], env=desktop.env,
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                          start_new_session=True)
         desktop.processes.append(self._process)
         if self._process.stdout.readline().strip() != "ready":
-            raise RuntimeError("startup_monitor did not start")
+            raise RuntimeError("root_messages did not start")
         self.started = time.monotonic()  # the messages' times count from here
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
 
     def _read(self):
+        begun = {}  # each sender's window: the text of its message so far
         for line in self._process.stdout:
-            ms, _, text = line.rstrip("\n").partition(" ")
-            kind = text.partition(":")[0]
+            kind, window, data = (line.split() + ["", "", ""])[:3]
+            if kind == "_NET_STARTUP_INFO_BEGIN":
+                begun[window] = b""
+            elif kind != "_NET_STARTUP_INFO" or window not in begun:
+                continue
+            text, end, _ = (begun[window] + bytes.fromhex(data)).partition(b"\0")
+            if not end:
+                begun[window] = text
+                continue
+            del begun[window]
+            text = text.decode("utf-8", errors="replace")
             with self._lock:
-                self.messages.append((int(ms) / 1000.0, kind, message_id(text), text))
+                self.messages.append((time.monotonic() - self.started, text.partition(":")[0],
+                                      message_id(text), text))
         self._process.stdout.close()
+        self._process.stdin.close()
 
     def seen(self, kind=None, launch=None):
         """The messages of that type and ID (any, for None) so far."""

@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include "catalogue/record.h"
 #include "launch/run.h"
 #include "platform/platform.h"
+#include "process/spawn_faults.h"
 #include "process/temp_folder.h"
 
 namespace tarvelo {
@@ -132,7 +135,8 @@ TEST_F(ShellOpenTest, TargetIsTheOneArgument) {
     SCOPED_TRACE(row.name);
     fs::remove_all(records_);
     fs::create_directory(records_);
-    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, row.target, ""}), std::nullopt);
+    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, row.target, "", ""}),
+              std::nullopt);
     const std::vector<Call> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], Call{row.target});
@@ -223,7 +227,7 @@ TEST_F(ShellOpenTest, OpenerStreamsAreDevNull) {
         const int fd = open(streams.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         for (int i = 0; i <= 2; ++i) dup2(fd, i);
         const bool handed_over =
-            !DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", ""}).has_value();
+            !DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}).has_value();
         _exit(handed_over ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), ::testing::Eq(""));
@@ -268,6 +272,34 @@ TEST_F(ShellOpenTest, OpenerThatCannotStartEndsWithStatusOne) {
     EXPECT_TRUE(CallFiles().empty());
   }
   commands = Catalogue();
+}
+
+// A step of xdg-open's set-up that fails starts no opener, which would run
+// with the launcher's streams or in its session: the start failed.
+TEST_F(ShellOpenTest, FailedSetUpStepStartsNoOpener) {
+  using testing::SpawnSetupCall;
+  static const struct {
+    const char* name;
+    SpawnSetupCall call;
+    int nth;  // the call that fails
+    int error;
+  } cases[] = {
+      {"the file actions", SpawnSetupCall::kFileActionsInit, 1, ENOMEM},
+      {"standard input on /dev/null", SpawnSetupCall::kFileActionsAddOpen, 1, ENOMEM},
+      {"standard error on /dev/null", SpawnSetupCall::kFileActionsAddOpen, 3, ENOMEM},
+      {"the attributes", SpawnSetupCall::kAttrInit, 1, ENOMEM},
+      {"a session of its own", SpawnSetupCall::kAttrSetFlags, 1, EINVAL},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    testing::FailSpawnSetupCall(row.call, row.nth, row.error);
+    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}),
+              std::string("xdg-open could not be started (") + std::strerror(row.error) + ")");
+    EXPECT_TRUE(CallFiles().empty());
+  }
+  // Each failure was one call's: the next start goes through.
+  EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}), std::nullopt);
+  EXPECT_EQ(Calls(), std::vector<Call>{Call{"http://x"}});
 }
 
 }  // namespace

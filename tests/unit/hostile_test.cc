@@ -15,6 +15,7 @@
 #include "catalogue/reader.h"
 #include "catalogue/record.h"
 #include "launch/opener.h"
+#include "launch/path.h"
 #include "launch/run.h"
 #include "launch/substitute.h"
 #include "support/allocation_meter.h"
@@ -153,71 +154,6 @@ TEST(HostileFile, FiftyMegabytesThroughLoad) {
     EXPECT_EQ(commands[0].path.Length(), static_cast<int32_t>(kLargeFile / 2));
   }
   commands = Catalogue();
-}
-
-TEST(HostileFile, OddBytes) {
-  struct Record {
-    std::string name, path;
-    int32_t param;
-  };
-  static const struct {
-    const char* name;
-    std::string_view bytes;
-    std::vector<Record> records;
-    const char* title;  // nullptr: no title line was read
-  } cases[] = {
-      {"byte-order mark before the marker is skipped",
-       "\xEF\xBB\xBF[NEW]\nname=a\npath=b\n",
-       {{"a", "b", 0}},
-       nullptr},
-      {"byte-order mark on a line of its own",
-       "\xEF\xBB\xBF\n[NEW]\nname=a\npath=b",
-       {{"a", "b", 0}},
-       nullptr},
-      {"zero bytes end lines",
-       std::string_view("[NEW]\0name=a\0path=b\0", 20),
-       {{"a", "b", 0}},
-       nullptr},
-      {"zero byte inside a value",
-       std::string_view("[NEW]\nname=a\0b\npath=p", 21),
-       {{"a", "p", 0}},
-       nullptr},
-      {"lone carriage returns join lines", "[NEW]\rname=a\rpath=b", {}, nullptr},
-      {"carriage returns inside keys",
-       "[NEW]\nna\rme=a\npa\r\rth=b\r\npar\ram=\r2",
-       {{"a", "b", 2}},
-       nullptr},
-      {"only breaks", std::string_view("\r\r\0\0\r\n\n", 7), {}, nullptr},
-      {"bytes above 127 kept one by one",
-       "[NEW]\nname=\xC3\xA9\xFF\x80\npath=\xFE/$$1\ntitle=\xFF\xC3(",
-       {{"\xC3\xA9\xFF\x80", "\xFE/$$1", 0}},
-       "\xFF\xC3("},
-      {"DEL is no control character: no marker",
-       "\x01\x02[new]\x7F\n\x1Fname=a\x1B\n\tpath=b\x02",
-       {},
-       nullptr},
-      {"control characters around lines trimmed",
-       "[new]\n\x1Fname=a\x1B\n\tpath=b\x02",
-       {{"a", "b", 0}},
-       nullptr},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    Catalogue catalogue;
-    std::optional<std::string> title;
-    ReadCommands(row.bytes, catalogue, [&](const Text& t) { title = ToNarrow(t); });
-    catalogue.Prune();
-    ASSERT_EQ(catalogue.size(), row.records.size());
-    for (size_t i = 0; i < row.records.size(); ++i) {
-      EXPECT_EQ(ToNarrow(catalogue[i].name), row.records[i].name);
-      EXPECT_EQ(ToNarrow(catalogue[i].path), row.records[i].path);
-      EXPECT_EQ(catalogue[i].param, row.records[i].param);
-    }
-    EXPECT_EQ(title.has_value(), row.title != nullptr);
-    if (title && row.title) {
-      EXPECT_EQ(*title, row.title);
-    }
-  }
 }
 
 // Random bytes, once uniform and once drawn mostly from the characters the

@@ -227,19 +227,5 @@ TEST_F(LauncherTest, OtherEventsAreIgnored) {
   EXPECT_EQ(system_.ended, 0);
 }
 
-TEST(ProgramFolderTest, Cases) {
-  static const struct {
-    std::u16string_view exe, want;
-  } cases[] = {
-      {u"C:\\Tools\\tarvelo.exe", u"C:/Tools"},       {u"C:\\tarvelo.exe", u"C:/"},
-      {u"/usr/local/bin/tarvelo", u"/usr/local/bin"}, {u"/tarvelo", u"/"},
-      {u"\\\\srv\\share\\t.exe", u"//srv/share"},     {u"tarvelo", u""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(ToNarrow(Text(c.exe)));
-    EXPECT_EQ(std::u16string(ProgramFolder(Text(c.exe)).View()), c.want);
-  }
-}
-
 }  // namespace
 }  // namespace tarvelo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "launch/path.h"
 
 namespace tarvelo {
 namespace {
@@ -19,7 +20,7 @@ FakeSystem::Opened OpenWith(FakeSystem& system, std::u16string_view target) {
   const size_t before = system.opened.size();
   EXPECT_EQ(OpenTarget(system, Text(target)), std::nullopt);
   EXPECT_EQ(system.opened.size(), before + 1);
-  return system.opened.empty() ? FakeSystem::Opened{"(nothing)", TargetForm::kUri, ""}
+  return system.opened.empty() ? FakeSystem::Opened{"(nothing)", TargetForm::kUri, "", ""}
                                : system.opened.back();
 }
 
@@ -49,6 +50,9 @@ TEST(OpenerTest, Forms) {
       {"first # starts the anchor", u"C:/docs#1/x", "http:C:/docs#1/x", TargetForm::kWebAddress},
       {"of two #, the first starts the anchor", u"C:/docs/guide.html#a#b",
        "file:C:/docs/guide.html#a#b", TargetForm::kLocalPath},
+      {"a folder before the anchor", u"C:/Windows#x", "file:C:/Windows#x", TargetForm::kLocalPath},
+      {"a relative folder before the anchor", u"docs#x", "file:/home/u/launcher/docs#x",
+       TargetForm::kLocalPath},
       {"empty target is the working directory", u"", "file:/home/u/launcher",
        TargetForm::kLocalPath},
       {"dot is the working directory", u".", "file:/home/u/launcher", TargetForm::kLocalPath},
@@ -78,6 +82,7 @@ TEST(OpenerTest, Forms) {
     FakeSystem system;
     system.entries = {{"/home/u/launcher/readme.txt", EntryKind::kFile},
                       {"/home/u/launcher", EntryKind::kFolder},
+                      {"/home/u/launcher/docs", EntryKind::kFolder},
                       {"/home/u", EntryKind::kFolder},
                       {"C:/Windows", EntryKind::kFolder},
                       {"C:/docs/guide.html", EntryKind::kFile},
@@ -185,6 +190,26 @@ TEST(OpenerTest, SchemesAskedAbout) {
   }
 }
 
+// The platform's opener gets the scheme as the opener read it, so that it
+// need not read the target again.
+TEST(OpenerTest, SchemeHandedOver) {
+  static const struct {
+    std::u16string_view target;
+    std::string scheme;
+  } cases[] = {
+      {u"HTTP://X.com", "http"}, {u"HtTpS:x", "https"}, {u"FiLe:/etc/hosts", "file"},
+      {u"MailTo:me", "mailto"},  {u"www.x.org", ""},    {u"nohandler:x", ""},
+      {u"readme.txt#top", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToNarrow(Text(c.target)));
+    FakeSystem system;
+    system.entries = {{"/home/u/launcher/readme.txt", EntryKind::kFile}};
+    system.handlers = {{"mailto", "mail.desktop"}};
+    EXPECT_EQ(OpenWith(system, c.target).scheme, c.scheme);
+  }
+}
+
 TEST(OpenerTest, SchemeOf) {
   static const struct {
     std::u16string_view target;
@@ -220,39 +245,6 @@ TEST(OpenerTest, CharactersAboveByteRangeReachTheSystemAsTheirLowByte) {
   ASSERT_EQ(system.stat_calls.size(), 1u);
   EXPECT_EQ(system.stat_calls[0], "/home/u/launcher/\xAC");
   EXPECT_EQ(system.opened[0].target, "http:\xAC");
-}
-
-TEST(OpenerTest, MakeAbsolute) {
-  static const struct {
-    std::string cwd;
-    std::u16string_view path;
-    std::u16string_view want;  // u"(nothing)" when the path names nothing
-  } cases[] = {
-      {"/home/u", u"a//./b/", u"/home/u/a/b"},
-      {"/home/u", u"../../..", u"/"},
-      {"/home/u", u"/a/../../b", u"/b"},
-      {"/", u"x", u"/x"},
-      {"/", u"", u"/"},
-      {"C:\\Users\\x", u"y\\z", u"C:/Users/x/y/z"},
-      {"C:\\", u"", u"C:/"},
-      {"C:\\", u"..", u"(nothing)"},
-      {"C:\\a", u"..", u"C:/"},
-      {"C:/a", u"D:", u"D:/"},
-      {"C:/a", u"d:x/../y", u"d:/y"},
-      {"C:/a", u"//srv/share/../x", u"//srv/x"},
-      {"C:/a", u"\\\\srv", u"//srv"},
-      {"C:/a", u"//srv/../..", u"//"},  // ".." above "//" stays there
-      {"/home/u", u"//../x", u"//x"},
-      {"C:/a", u"./", u"C:/a"},
-      {"/w", u"a:b", u"a:/b"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.cwd + " + " + ToNarrow(Text(c.path)));
-    FakeSystem system;
-    system.cwd = c.cwd;
-    const auto abs = MakeAbsolute(system, Text(c.path));
-    EXPECT_EQ(abs ? std::u16string(abs->View()) : u"(nothing)", c.want);
-  }
 }
 
 // The same rules against real files and folders.
@@ -297,6 +289,7 @@ TEST_F(OpenerFilesTest, RealEntries) {
   EXPECT_EQ(Opened(u"../guide.html"), "file:" + root + "/guide.html");
   EXPECT_EQ(Opened(u"..\\guide.html#part"), "file:" + root + "/guide.html#part");
   EXPECT_EQ(Opened(u"..\\sub folder\\"), "file:" + root + "/sub folder");
+  EXPECT_EQ(Opened(u"../sub folder#x"), "file:" + root + "/sub folder#x");
   EXPECT_EQ(Opened(u""), "file:" + root + "/sub folder");
   EXPECT_EQ(Opened(u"."), "file:" + root + "/sub folder");
   EXPECT_EQ(Opened(u".."), "file:" + root);

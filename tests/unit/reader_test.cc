@@ -100,6 +100,22 @@ TEST(ReaderTest, Files) {
       {"bytes become characters one to one",
        "[NEW]\nname=caf\xC3\xA9\npath=\xFF",
        {"caf\xC3\xA9|\xFF|0"}},
+      {"byte-order mark before the marker is skipped",
+       "\xEF\xBB\xBF[NEW]\nname=a\npath=b\n",
+       {"a|b|0"}},
+      {"byte-order mark on a line of its own", "\xEF\xBB\xBF\n[NEW]\nname=a\npath=b", {"a|b|0"}},
+      {"zero bytes end lines", std::string_view("[NEW]\0name=a\0path=b\0", 20), {"a|b|0"}},
+      {"zero byte inside a value", std::string_view("[NEW]\nname=a\0b\npath=p", 21), {"a|p|0"}},
+      {"lone carriage returns join lines", "[NEW]\rname=a\rpath=b", {}},
+      {"carriage returns inside keys", "[NEW]\nna\rme=a\npa\r\rth=b\r\npar\ram=\r2", {"a|b|2"}},
+      {"only breaks", std::string_view("\r\r\0\0\r\n\n", 7), {}},
+      {"bytes above 127 kept one by one",
+       "[NEW]\nname=\xC3\xA9\xFF\x80\npath=\xFE/$$1",
+       {"\xC3\xA9\xFF\x80|\xFE/$$1|0"}},
+      {"DEL is no control character: no marker",
+       "\x01\x02[new]\x7F\n\x1Fname=a\x1B\n\tpath=b\x02",
+       {}},
+      {"control characters around lines trimmed", "[new]\n\x1Fname=a\x1B\n\tpath=b\x02", {"a|b|0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,6 +133,9 @@ TEST(ReaderTest, TheStartOfAByteOrderMarkAloneIsALine) {
       {"EF", "\xEF", {"\xEF"}},
       {"EF BB and a line end", "\xEF\xBB\n", {"\xEF\xBB"}},
       {"the whole mark is none", "\xEF\xBB\xBF", {}},
+      // ReadFile has decoded a UTF-16 file: bytes that look like its mark are text.
+      {"FF FE", "\xFF\xFE", {"\xFF\xFE"}},
+      {"FE FF and a line end", "\xFE\xFF\n", {"\xFE\xFF"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,6 +159,7 @@ TEST(ReaderTest, TitleLines) {
       {"in a file without records", "/* none\ntitle=Only", {"Only"}},
       {"empty value", "title=", {""}},
       {"not title with a space", "title =A\nTitle=B", {}},
+      {"bytes above 127 kept one by one", "[NEW]\ntitle=\xFF\xC3(", {"\xFF\xC3("}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,6 +268,7 @@ std::string Utf16(std::u16string_view text, bool little) {
 TEST(LoadTest, ReadsCommandIniThroughTheSystem) {
   using testing::FakeSystem;
   const std::string utf8 = "title=T\r\n[NEW]\r\nname=a\r\npath=b\r\n[NEW]\r\n";
+  const std::string fffd = "\xEF\xBF\xBD";  // U+FFFD, the replacement character
   static const struct {
     const char* what;
     std::string bytes;
@@ -272,29 +293,29 @@ TEST(LoadTest, ReadsCommandIniThroughTheSystem) {
       {"UTF-16LE",
        Utf16(u"title=T\r\n[NEW]\r\nname=caf\u00E9\r\npath=b", true),
        FileFound::kRead,
-       {"caf<U+00E9>|b|0"},
+       {"caf\xC3\xA9|b|0"},
        {"T"}},
       {"UTF-16BE",
        Utf16(u"[NEW]\nname=a\npath=\u4E2D/$$1\nparam=1", false),
        FileFound::kRead,
-       {"a|<U+4E2D>/$$1|1"},
+       {"a|\xE4\xB8\xAD/$$1|1"},
        {}},
       {"UTF-16 surrogate pair",
        Utf16(u"[NEW]\nname=\U0001F600\npath=b", true),
        FileFound::kRead,
-       {"<U+1F600>|b|0"},
+       {"\xF0\x9F\x98\x80|b|0"},
        {}},
       {"UTF-16 lone surrogates",
        Utf16(u"[NEW]\nname=\xD83D"
              u"a\xDE00\npath=b\xD83D",
              false),
        FileFound::kRead,
-       {"<U+FFFD>a<U+FFFD>|b<U+FFFD>|0"},
+       {fffd + "a" + fffd + "|b" + fffd + "|0"},
        {}},
       {"UTF-16 odd byte at the end",
        Utf16(u"[NEW]\nname=a\npath=b", true) + "x",
        FileFound::kRead,
-       {"a|b<U+FFFD>|0"},
+       {"a|b" + fffd + "|0"},
        {}},
   };
   for (const auto& c : cases) {

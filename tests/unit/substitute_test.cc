@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "launch/placeholder.h"
+
 namespace tarvelo {
 namespace {
 
@@ -84,6 +86,29 @@ TEST(SubstituteTest, TypedWordsInWebAddresses) {
       {"param 0 substitutes nothing", u"https://h/$$1", 0, u"a b", u"https://h/$$1"},
   };
   ExpectSubstitutes(cases);
+}
+
+// The numbers a command of param parameters fills, also past what an int holds.
+TEST(PlaceholderTest, FitsParam) {
+  static const struct {
+    std::u16string_view digits;
+    int32_t param;
+    bool fits;
+  } cases[] = {
+      {u"1", 1, true},
+      {u"2", 1, false},
+      {u"12", 12, true},
+      {u"13", 12, false},
+      {u"1", 0, false},
+      {u"1", -1, false},
+      {u"2147483647", INT_MAX, true},
+      {u"2147483648", INT_MAX, false},
+      {u"99999999999999999999", INT_MAX, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToNarrow(Text(c.digits)) + " with param " + std::to_string(c.param));
+    EXPECT_EQ(FitsParam(c.digits, c.param), c.fits);
+  }
 }
 
 }  // namespace

@@ -5,22 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "encoding/utf8.h"
 #include "placeholders.h"
-#include "platform/utf8.h"
 #include "quote.h"
+#include "record_lines.h"
 
 namespace tarvelo::check {
 namespace {
 
 using Kind = LineRead::Kind;
 using Reason = LineRead::Reason;
-
-// The lines that made a record what it is; 0 where the file has none.
-struct RecordLines {
-  int32_t marker = 0;
-  int32_t name = 0;
-  int32_t path = 0;
-};
 
 std::string PrunedReason(const ac& r) {
   if (r.name.Empty() && r.path.Empty()) return "record has no name and no path and is dropped";
@@ -62,8 +56,8 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
   CheckResult result;
 
   Catalogue catalogue;
-  std::vector<RecordLines> lines_of;  // by the index a record is created at
-  std::vector<Finding> not_utf8;      // after the others of their line
+  RecordLineMap lines_of;
+  std::vector<Finding> not_utf8;  // after the others of their line
   ReadCommands(bytes, catalogue, nullptr, [&](const LineRead& line) {
     if (line.kind == Kind::kIgnored) ++result.lines_passed_over;
     if (auto message = Explained(line))
@@ -75,14 +69,8 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
                           "line holds bytes that are not valid UTF-8 (was the file saved in "
                           "another encoding?)"});
     }
-    if (!line.record) return;
-    if (*line.record >= lines_of.size()) lines_of.resize(*line.record + 1);
-    RecordLines& at = lines_of[*line.record];
-    if (line.kind == Kind::kMarker) at.marker = line.number;
-    if (line.kind == Kind::kName) at.name = line.number;
-    if (line.kind == Kind::kPath) at.path = line.number;
+    lines_of.Note(line);
   });
-  lines_of.resize(catalogue.size());
 
   for (size_t i = 0; i < catalogue.size(); ++i) {
     const ac& r = catalogue[i];
@@ -93,6 +81,7 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
   }
   std::vector<size_t> kept;
   catalogue.Prune(&kept);
+  lines_of.Prune(kept);
   result.records_loaded = static_cast<int32_t>(catalogue.size());
 
   // After pruning the records stay where they are, so an address names one.
@@ -100,11 +89,11 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
   for (size_t i = 0; i < catalogue.size(); ++i) index_of[&catalogue[i]] = i;
   for (size_t i = 0; i < catalogue.size(); ++i) {
     const ac& r = catalogue[i];
-    const RecordLines& at = lines_of[kept[i]];
+    const RecordLines at = lines_of[i];
     // The record that the name alone invokes answers every text that invokes this one.
     const ac* first = catalogue.FirstMatch(r.name);
     if (first != &r) {
-      const std::string earlier = std::to_string(lines_of[kept[index_of[first]]].name);
+      const std::string earlier = std::to_string(lines_of[index_of[first]].name);
       result.findings.push_back(
           {at.name, r.name == first->name
                         ? "name " + Quoted(r.name) + " is also the name at line " + earlier +

@@ -10,7 +10,9 @@
 #include "catalogue/record.h"
 #include "launch/run.h"
 #include "quote.h"
+#include "record_lines.h"
 #include "report.h"
+#include "ui/completion.h"
 
 namespace tarvelo::check {
 
@@ -48,19 +50,19 @@ void DryRunSystem::EndProgram() {
 }
 
 void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
-             const Text& text, bool colour, std::ostream& out) {
-  std::vector<int32_t> marker_line;  // by the index a record is created at
+             const std::string& typed, bool colour, std::ostream& out) {
+  const Text text = FromNarrow(CleanFieldText(typed));
+  RecordLineMap lines_of;
   commands = Catalogue();
-  ReadCommands(bytes, commands, nullptr, [&](const LineRead& line) {
-    if (line.kind == LineRead::Kind::kMarker) marker_line.push_back(line.number);
-  });
+  ReadCommands(bytes, commands, nullptr, [&](const LineRead& line) { lines_of.Note(line); });
   std::vector<size_t> kept;
   commands.Prune(&kept);
+  lines_of.Prune(kept);
 
   if (const ac* r = commands.FirstMatch(text)) {
     size_t i = 0;
     while (&commands[i] != r) ++i;
-    out << FindingLine(file, marker_line[kept[i]],
+    out << FindingLine(file, lines_of[i].marker,
                        "text " + Quoted(text) + " invokes the command " + Quoted(r->name), colour)
         << '\n';
   }

@@ -35,9 +35,6 @@ class DryRunSystem final : public System {
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     return real_.ReadFile(path, sink);
   }
-  std::string NarrowFromUtf16(std::u16string_view text) override {
-    return real_.NarrowFromUtf16(text);
-  }
   [[noreturn]] void EndProgram() override;
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;
@@ -54,10 +51,11 @@ class DryRunSystem final : public System {
 };
 
 // Loads the command file bytes into `commands` as the launcher does (pruned),
-// prints which command text invokes, as "FILE:LINE: ..." with the line of its
-// marker, and runs text through the launcher's RunText on system. Never
-// returns: the program ends as system's EndProgram ends it.
+// reads typed (narrow) as the launcher reads its field, prints which command
+// that text invokes, as "FILE:LINE: ..." with the line of its marker, and
+// runs it through the launcher's RunText on system. Never returns: the
+// program ends as system's EndProgram ends it.
 [[noreturn]] void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
-                          const Text& text, bool colour, std::ostream& out);
+                          const std::string& typed, bool colour, std::ostream& out);
 
 }  // namespace tarvelo::check

@@ -38,8 +38,9 @@ A summary follows. Exit status: 0 when nothing was reported, 1 when
 something was, 2 when FILE cannot be read (it is missing, a folder, or not
 a regular file).
 
-With --try TEXT, it prints which command TEXT invokes (its name and the line
-of its [NEW] marker), which handler the desktop has for the target's scheme
+With --try TEXT, it reads TEXT as the launcher's field reads it (a tab or
+other control character is a space) and prints which command it invokes
+(its name and the line of its [NEW] marker), which handler the desktop has for the target's scheme
 (or that it has none, so that the target opens as a web address), the
 target that Enter would hand to the desktop, with
 relative targets taken from the folder that holds FILE, and the exact
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
 
   if (options.try_text) {
     check::DryRunSystem system(DefaultSystem(), Utf8Of(check::FolderOf(file)), std::cout);
-    check::TryText(system, options.file, bytes, FromNarrow(*options.try_text), colour, std::cout);
+    check::TryText(system, options.file, bytes, *options.try_text, colour, std::cout);
   }
 
   const check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes);

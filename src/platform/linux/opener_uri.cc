@@ -59,20 +59,15 @@ std::string OpenerArgument(const OpenRequest& request) {
   if (request.form == TargetForm::kLocalPath) {
     return "file://" + PercentEncoded(request.location) + request.anchor;
   }
-  std::string uri = request.location;
-  const size_t colon = uri.find(':');
-  if (colon == std::string::npos) return uri;
-  for (size_t i = 0; i < colon; ++i) {
-    if (uri[i] >= 'A' && uri[i] <= 'Z') uri[i] = static_cast<char>(uri[i] + 32);
-  }
-  const std::string_view scheme = std::string_view(uri).substr(0, colon);
-  const std::string_view rest = std::string_view(uri).substr(colon + 1);
-  if (scheme == "file" && rest.size() >= 1 && rest[0] == '/' && rest.substr(0, 2) != "//") {
-    uri.insert(colon + 1, "//");
-  } else if ((scheme == "http" || scheme == "https") && BeginsWithHost(rest)) {
-    uri.insert(colon + 1, "//");
-  }
-  return uri;
+  const std::string scheme = request.form == TargetForm::kWebAddress ? "http" : request.scheme;
+  const std::string& uri = request.location;
+  // A target that does not begin with the scheme named goes as it is.
+  if (scheme.empty() || uri.size() <= scheme.size() || uri[scheme.size()] != ':') return uri;
+  const std::string_view rest = std::string_view(uri).substr(scheme.size() + 1);
+  const bool slashes_due = scheme == "file"
+                               ? rest.substr(0, 1) == "/" && rest.substr(0, 2) != "//"
+                               : (scheme == "http" || scheme == "https") && BeginsWithHost(rest);
+  return scheme + (slashes_due ? "://" : ":") + std::string(rest);
 }
 
 }  // namespace tarvelo

@@ -76,6 +76,7 @@ struct Start {
   size_t opener_pid_size;
   sigset_t mask;  // the caller's, for the programs
   int error;
+  pid_t pid;
 };
 
 // The watcher until it runs its own program. The caller is suspended
@@ -85,25 +86,33 @@ struct Start {
 // that its _exit does not make the sanitizer warn.
 __attribute__((no_sanitize("address"))) int StartOpener(void* start) {
   Start& s = *static_cast<Start*>(start);
+  // Each step of the set-up is checked: one that failed unseen would start
+  // the opener with the launcher's streams or in the launcher's session.
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int fd = 0; fd <= 2; ++fd) {
-    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
-  posix_spawnattr_setsigmask(&attributes, &s.mask);
-  pid_t pid = 0;
-  // glibc's posix_spawnp waits until the child has run exec and answers its
-  // error too: no opener on PATH, one that may not be run, a missing
-  // interpreter.
-  s.error =
-      posix_spawnp(&pid, s.opener_argv[0], &actions, &attributes, s.opener_argv, s.opener_envp);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  s.error = posix_spawn_file_actions_init(&actions);
+  if (s.error == 0) {
+    for (int fd = 0; s.error == 0 && fd <= 2; ++fd) {
+      s.error = posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                                 fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    if (s.error == 0) s.error = posix_spawnattr_init(&attributes);
+    if (s.error == 0) {
+      s.error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+      if (s.error == 0) s.error = posix_spawnattr_setsigmask(&attributes, &s.mask);
+      // glibc's posix_spawnp waits until the child has run exec and answers
+      // its error too: no opener on PATH, one that may not be run, a missing
+      // interpreter.
+      if (s.error == 0) {
+        s.error = posix_spawnp(&s.pid, s.opener_argv[0], &actions, &attributes, s.opener_argv,
+                               s.opener_envp);
+      }
+      posix_spawnattr_destroy(&attributes);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+  }
   if (s.error != 0) _exit(0);
-  *std::to_chars(s.opener_pid, s.opener_pid + s.opener_pid_size - 1, pid).ptr = '\0';
+  *std::to_chars(s.opener_pid, s.opener_pid + s.opener_pid_size - 1, s.pid).ptr = '\0';
   sigprocmask(SIG_SETMASK, &s.mask, nullptr);
   execve(s.watcher, s.watcher_argv, environ);
   _exit(0);  // the opener runs on, unwatched
@@ -120,8 +129,15 @@ int StartWatchedOpener(const WatchedOpener& opener, const char* watcher) {
   const std::vector<char*> opener_argv = Pointers(opener_args);
   const std::vector<char*> opener_envp = Pointers(opener_env);
   const std::vector<char*> watcher_argv = Pointers(watcher_args);
-  Start start{opener_argv.data(),     opener_envp.data(),     watcher, watcher_argv.data(),
-              watcher_args[2].data(), watcher_args[2].size(), {},      0};
+  Start start{opener_argv.data(),
+              opener_envp.data(),
+              watcher,
+              watcher_argv.data(),
+              watcher_args[2].data(),
+              watcher_args[2].size(),
+              {},
+              0,
+              0};
   // No signal handler of this process's may run in the watcher while it
   // shares this process's memory.
   sigset_t all;

@@ -16,12 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf16_narrower.h"
 #include "platform/linux/desktop_notification.h"
-#include "platform/linux/launch_announcer.h"
 #include "platform/linux/opener_watch.h"
 #include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
-#include "platform/utf16_narrower.h"
 
 extern char** environ;
 
@@ -54,14 +53,14 @@ std::vector<std::string> OpenerEnvironment(const std::string& startup_id) {
 // target's form tells: a file's handler goes by the file's type.
 std::string HandlerScheme(const OpenRequest& request) {
   if (request.form == TargetForm::kWebAddress) return "http";
-  if (request.form != TargetForm::kUri) return std::string();
-  std::string scheme = request.location.substr(0, request.location.find(':'));
-  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return scheme == "file" ? std::string() : scheme;
+  if (request.form != TargetForm::kUri || request.scheme == "file") return std::string();
+  return request.scheme;
 }
 
 class PosixSystem final : public System {
  public:
+  explicit PosixSystem(LaunchAnnouncer* announcer) : announcer_(announcer) {}
+
   std::string CurrentDirectory() override {
     // Grown until the whole path fits: a cut one would name another folder.
     for (size_t size = 1024;; size *= 2) {
@@ -118,7 +117,7 @@ class PosixSystem final : public System {
     } else if (!S_ISREG(st.st_mode)) {
       read.found = FileFound::kNotRegular;
     } else {
-      Utf16Narrower narrower(*this, sink);
+      Utf16Narrower narrower(sink);
       narrower.Expect(static_cast<uint64_t>(st.st_size));
       read.found = FileFound::kRead;
       char chunk[1 << 16];
@@ -137,34 +136,6 @@ class PosixSystem final : public System {
     }
     close(fd);
     return read;
-  }
-
-  std::string NarrowFromUtf16(std::u16string_view text) override {
-    // The narrow form on Linux is UTF-8; the text holds whole pairs only.
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (size_t i = 0; i < text.size(); ++i) {
-      char32_t c = text[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-      }
-      if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-    return out;
   }
 
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {
@@ -200,19 +171,20 @@ class PosixSystem final : public System {
     std::exit(1);
   }
 
-  // Asked for a startup id before each launch; set by SetLaunchAnnouncer.
-  LaunchAnnouncer* announcer_ = nullptr;
+ private:
+  // Asked for a startup id before each launch; none for no announcement.
+  LaunchAnnouncer* const announcer_;
 };
-
-PosixSystem& TheSystem() {
-  static PosixSystem system;
-  return system;
-}
 
 }  // namespace
 
-void SetLaunchAnnouncer(LaunchAnnouncer* announcer) { TheSystem().announcer_ = announcer; }
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer* announcer) {
+  return std::make_unique<PosixSystem>(announcer);
+}
 
-System& DefaultSystem() { return TheSystem(); }
+System& DefaultSystem() {
+  static const std::unique_ptr<System> system = MakeSystem(nullptr);
+  return *system;
+}
 
 }  // namespace tarvelo

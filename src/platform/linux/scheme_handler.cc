@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "text/text.h"
+
 namespace tarvelo {
 namespace {
 
@@ -112,9 +114,8 @@ XdgPlaces XdgPlacesFromEnvironment() {
   for (std::string& d : Split(first(get("XDG_DATA_DIRS"), "/usr/local/share:/usr/share"), ':')) {
     places.data_dirs.push_back(std::move(d));
   }
-  for (std::string& d : Split(get("XDG_CURRENT_DESKTOP"), ':')) {
-    for (char& c : d) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    places.desktops.push_back(std::move(d));
+  for (const std::string& d : Split(get("XDG_CURRENT_DESKTOP"), ':')) {
+    places.desktops.push_back(LowerAscii(d));
   }
   return places;
 }
