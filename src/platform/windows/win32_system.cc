@@ -192,6 +192,11 @@ void Win32System::EndProgramFailed(const OpenFailure& failure) {
   } else {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
+    std::fflush(stderr);
+    // No console of its own: started from a shortcut or a hotkey, where
+    // nobody reads a stream, the user is shown the failure.
+    MessageBoxW(nullptr, Wide("Could not open " + failure.target + ":\n" + failure.reason).c_str(),
+                L"Tarvelo", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   }
   std::exit(1);
 }

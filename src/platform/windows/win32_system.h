@@ -27,8 +27,8 @@ class Win32System : public System {
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   // A URL protocol registered in HKEY_CLASSES_ROOT (UrlProtocolHandler).
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;
-  // The line goes to a console as characters (WriteConsoleW), to anything
-  // else as UTF-8.
+  // The line goes to a console as characters (WriteConsoleW) and nothing
+  // more; to anything else as UTF-8, and then a message box shows the failure.
   [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override;
 };
 
