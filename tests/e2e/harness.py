@@ -167,31 +167,32 @@ class Desktop(XDesktop):
 
     # --- the launcher ------------------------------------------------------
 
-    def start_launcher(self, cwd=None):
-        """Starts the copied launcher (from cwd, else its own folder)."""
+    def start_launcher(self, cwd=None, env=None):
+        """Starts the copied launcher (from cwd, else its own folder), with
+        the variables in env added to the desktop's."""
         if self.launcher:
             # One started before: stopped with the desktop, its stream closed.
             self.processes.append(self.launcher)
             self.launcher.stderr.close()
-        self.launcher = self._start_copy(cwd, stderr=subprocess.PIPE)
+        self.launcher = self._start_copy(cwd, stderr=subprocess.PIPE, env=env)
         return self.launcher
 
-    def start_another_launcher(self):
+    def start_another_launcher(self, env=None):
         """Starts the copied launcher once more, beside the one that may be
         running (as a second press of the hotkey does); the desktop stops it
         when it closes."""
-        process = self._start_copy(None, stderr=subprocess.DEVNULL)
+        process = self._start_copy(None, stderr=subprocess.DEVNULL, env=env)
         self.processes.append(process)
         return process
 
-    def _start_copy(self, cwd, stderr):
+    def _start_copy(self, cwd, stderr, env=None):
         argv = [os.path.join(self.app, "tarvelo")]
         if self.user:
             argv = ["setpriv", "--reuid=%d" % self.user[0], "--regid=%d" % self.user[1],
                     "--clear-groups"] + argv
         if self.session:
             argv = self.session.wrap(argv, cwd or self.root)
-        return subprocess.Popen(argv, cwd=cwd or self.root, env=self.env,
+        return subprocess.Popen(argv, cwd=cwd or self.root, env=dict(self.env, **(env or {})),
                                 stdout=subprocess.DEVNULL, stderr=stderr, start_new_session=True)
 
     def launcher_windows(self):

@@ -22,10 +22,7 @@ class Notifying(unittest.TestCase):
         """Starts the launcher with no xdg-open on its PATH and bus_env
         added, runs "go"; the seconds from Enter to its end."""
         with tempfile.TemporaryDirectory() as empty:
-            tools = d.env
-            d.env = dict(tools, PATH=empty, **bus_env)
-            d.start_launcher()
-            d.env = tools
+            d.start_launcher(env=dict(bus_env, PATH=empty))
             d.wait_for_window()
             d.type("go")
             d.key("Return")
@@ -90,11 +87,8 @@ class Notifying(unittest.TestCase):
                     SessionBus(d.root) as bus:
                 empty = os.path.join(d.root, "empty")
                 os.makedirs(empty)
-                tools = d.env
-                d.env = dict(tools, **{k: v.format(empty=empty) for k, v in env.items()},
-                             **bus.env())
-                d.start_launcher()
-                d.env = tools
+                d.start_launcher(env=dict({k: v.format(empty=empty) for k, v in env.items()},
+                                          **bus.env()))
                 d.wait_for_window()
                 d.type("go")
                 d.key("Return")
@@ -114,10 +108,7 @@ class Notifying(unittest.TestCase):
                 SessionBus(d.root) as bus:
             for what, leave in cases:
                 with self.subTest(what), tempfile.TemporaryDirectory() as empty:
-                    tools = d.env
-                    d.env = dict(tools, PATH=empty, **bus.env())
-                    d.start_launcher()
-                    d.env = tools
+                    d.start_launcher(env=dict(bus.env(), PATH=empty))
                     d.wait_for_window()
                     leave(d)
                     self.assertEqual(d.exit_status(), 0)

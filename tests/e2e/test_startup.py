@@ -65,10 +65,7 @@ class StartupSequences(unittest.TestCase):
     def launch(self, d, env):
         """Runs "go" in a launcher started with env added; the launcher's
         exit status."""
-        tools = d.env
-        d.env = dict(tools, **env)
-        d.start_launcher()
-        d.env = tools
+        d.start_launcher(env=env)
         d.wait_for_window()
         d.type("go")
         d.key("Return")
@@ -117,10 +114,7 @@ class StartupSequences(unittest.TestCase):
         for what, env, launches, tied in cases:
             with self.subTest(what), Desktop(command_file(("go", TARGET, 0))) as d:
                 watch = StartupWatch(d)
-                tools = d.env
-                d.env = dict(tools, **env)
-                d.start_launcher()
-                d.env = tools
+                d.start_launcher(env=env)
                 window = d.wait_for_window()
                 self.assertEqual(d.property(window, "_NET_STARTUP_ID"),
                                  '_NET_STARTUP_ID(UTF8_STRING) = "%s"' % tied)
@@ -133,10 +127,7 @@ class StartupSequences(unittest.TestCase):
         with Desktop(command_file(("go", TARGET, 0))) as d:
             watch = StartupWatch(d)
             d.open_launcher()
-            tools = d.env
-            d.env = dict(tools, DESKTOP_STARTUP_ID="second-press_TIME0")
-            second = d.start_another_launcher()
-            d.env = tools
+            second = d.start_another_launcher(env={"DESKTOP_STARTUP_ID": "second-press_TIME0"})
             self.assertEqual(second.wait(10), 0)
             self.assertIsNotNone(watch.wait_for_end("second-press_TIME0"), watch.messages)
             self.assertEqual(len(d.launcher_windows()), 1)
