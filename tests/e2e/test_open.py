@@ -43,13 +43,15 @@ class Opening(unittest.TestCase):
             ("notes/$$1.txt", "run a<b>", ["notes/a<b>.txt"], "{app}/notes/a<b>.txt"),
             (".", "run", [], "{app}"),
             ("http:www.example.com/a b", "run", [], "http://www.example.com/a b"),
-            # Typed words in a web address: the six characters that would
-            # change its meaning are encoded, the address's own "#" is not.
+            # Typed words in a web address: the characters that would change
+            # its meaning, and '"', are encoded; the address's own "#" is not.
             ("https://www.example.com/search?q=$$1#top", "run a&b", [],
              "https://www.example.com/search?q=a%26b#top"),
             ("https://www.example.com/search?q=$$1", "run c++ & AT&T #1 50%?", [],
              "https://www.example.com/search?q=c%2B%2B%20%26%20AT%26T%20%231%2050%25%3F"),
             ("https://en.example.org/wiki/$$1", "run C#", [], "https://en.example.org/wiki/C%23"),
+            ("https://www.example.com/search?q=$$1", 'run "exact phrase" x', [],
+             "https://www.example.com/search?q=%22exact%20phrase%22%20x"),
             ("www.example.com/search?q=$$1", "run a&b", [], "http://www.example.com/search?q=a&b"),
             ("HTTPS://Example.COM/A", "run", [], "https://Example.COM/A"),
             ("www.example.com/$$1", "run x y", [], "http://www.example.com/x y"),
