@@ -114,6 +114,11 @@ SCHEME_CASES = [
     # No handler: a web address, given "//" where a host follows "http:".
     ("none", "nohandler:x/$$1", 1, "none a b", "http:nohandler:x/a b"),
     ("port", "localhost:8080/status", 0, "port", "http://localhost:8080/status"),
+    # Also where the host is an IP literal or has a user before it.
+    ("literal", "[::1]:8080/status", 0, "literal", "http://[::1]:8080/status"),
+    ("alone", "[::1]:8080", 0, "alone", "http://[::1]:8080"),
+    ("user", "me@example.org", 0, "user", "http://me@example.org"),
+    ("sshd", "me@host:22/x", 0, "sshd", "http://me@host:22/x"),
     ("bare", "http:www.example.com/a", 0, "bare", "http://www.example.com/a"),
 ]
 
