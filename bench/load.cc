@@ -31,6 +31,10 @@ class GeneratedFile final : public System {
   void ChangeDirectory(const std::string& path) override { real_.ChangeDirectory(path); }
   std::string ExecutablePath() override { return real_.ExecutablePath(); }
   EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
+  PathStyle Style() override { return real_.Style(); }
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    return real_.EnvironmentValue(name);
+  }
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     return real_.ReadFile(path == "command.ini" ? path_ : path, sink);
   }

@@ -56,6 +56,8 @@ class NarrowOnlySystem final : public System {
   void ChangeDirectory(const std::string&) override { Unused(); }
   std::string ExecutablePath() override { Unused(); }
   EntryKind Stat(const std::string&) override { Unused(); }
+  PathStyle Style() override { Unused(); }
+  std::optional<std::string> EnvironmentValue(const std::string&) override { Unused(); }
   FileRead ReadFile(const std::string&, ByteSink&) override { Unused(); }
   [[noreturn]] void EndProgram() override { Unused(); }
   std::optional<std::string> ShellOpen(const OpenRequest&) override { Unused(); }

@@ -9,6 +9,7 @@ int main() {
   System& system = DefaultSystem();
   // "command.ini" and relative targets refer to the program's own folder,
   // wherever it was started from.
-  system.ChangeDirectory(ToNarrow(ProgramFolder(FromNarrow(system.ExecutablePath()))));
+  system.ChangeDirectory(
+      ToNarrow(ProgramFolder(FromNarrow(system.ExecutablePath()), system.Style())));
   RunLauncher(system, DefaultToolkit());
 }

@@ -145,6 +145,40 @@ TEST(OpenerTest, AnchorIsTheTargetsOwn) {
   }
 }
 
+// Where "\\" is a character of names, the path as written is tried first.
+TEST(OpenerTest, BackslashInNames) {
+  static const struct {
+    const char* what;
+    PathStyle style;
+    std::string cwd;
+    std::u16string_view target;
+    std::string want;
+  } cases[] = {
+      {"a name that holds \\", PathStyle::kPosix, "/home/u", u"back\\slash.txt",
+       "file:/home/u/back\\slash.txt"},
+      {"and its anchor", PathStyle::kPosix, "/home/u", u"back\\slash.txt#top",
+       "file:/home/u/back\\slash.txt#top"},
+      {"else \\ reads as /", PathStyle::kPosix, "/home/u", u"sub\\x.txt", "file:/home/u/sub/x.txt"},
+      {"as written before as /", PathStyle::kPosix, "/home/u", u"a\\b", "file:/home/u/a\\b"},
+      {"on Windows \\ separates", PathStyle::kWindows, "/home/u", u"a\\b", "file:/home/u/a/b"},
+      {"a working folder that holds \\", PathStyle::kPosix, "/home/u/C\\x", u"readme.txt",
+       "file:/home/u/C\\x/readme.txt"},
+      {"names nothing either way", PathStyle::kPosix, "/home/u", u"gone\\x", "http:gone\\x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSystem system;
+    system.style = c.style;
+    system.cwd = c.cwd;
+    system.entries = {{"/home/u/back\\slash.txt", EntryKind::kFile},
+                      {"/home/u/sub/x.txt", EntryKind::kFile},
+                      {"/home/u/a\\b", EntryKind::kFile},
+                      {"/home/u/a/b", EntryKind::kFile},
+                      {"/home/u/C\\x/readme.txt", EntryKind::kFile}};
+    EXPECT_EQ(OpenWith(system, c.target).target, c.want);
+  }
+}
+
 TEST(OpenerTest, RequestThatCannotBeMadeGivesALineNamingTargetAndReason) {
   static const struct {
     std::u16string_view target;

@@ -32,6 +32,10 @@ class DryRunSystem final : public System {
   void ChangeDirectory(const std::string&) override {}
   std::string ExecutablePath() override { return real_.ExecutablePath(); }
   EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
+  PathStyle Style() override { return real_.Style(); }
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    return real_.EnvironmentValue(name);
+  }
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     return real_.ReadFile(path, sink);
   }

@@ -84,6 +84,14 @@ class PosixSystem final : public System {
     return EntryKind::kNone;
   }
 
+  PathStyle Style() override { return PathStyle::kPosix; }
+
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }
+
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     FileRead read;
     // Opened without waiting, so that a FIFO with no writer cannot hold the

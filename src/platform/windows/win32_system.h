@@ -16,6 +16,9 @@ class Win32System : public System {
   void ChangeDirectory(const std::string& path) override;
   std::string ExecutablePath() override;
   EntryKind Stat(const std::string& path) override;
+  PathStyle Style() override { return PathStyle::kWindows; }
+  // GetEnvironmentVariableW, the value in UTF-8.
+  std::optional<std::string> EnvironmentValue(const std::string& name) override;
   // CreateFileW for reading, never on a folder; GetFileType and
   // GetFileInformationByHandle tell a regular file, ReadFileText
   // (file_text.h) takes its bytes, in the system's code page GetACP().
