@@ -79,8 +79,9 @@ std::optional<Text> MakeAbsolute(System& system, const Text& path, Backslash bac
   if (RootLength(p) > 0) {
     abs = Split(p);
   } else {
+    // The system's own spelling: its "\" separates only where it does for the system.
     const Text cwd = FromNarrow(system.CurrentDirectory());
-    abs = Split(backslash == Backslash::kSeparator ? Replace(cwd, kBackslash, kSlash) : cwd);
+    abs = Split(system.Style() == PathStyle::kWindows ? Replace(cwd, kBackslash, kSlash) : cwd);
     abs.Walk(p);
   }
   if (abs.names_nothing) return std::nullopt;
@@ -92,17 +93,18 @@ EntryKind PathKind(System& system, const Text& path, Backslash backslash) {
 }
 
 std::optional<Text> LocalEntry(System& system, const Text& path) {
+  // An absolute form is the system's spelling already: it is asked as it is.
+  const auto names = [&system](const Text& abs) {
+    return system.Stat(ToNarrow(abs)) != EntryKind::kNone;
+  };
   std::optional<Text> as_written;
   if (system.Style() == PathStyle::kPosix) {
     as_written = MakeAbsolute(system, path, Backslash::kCharacter);
-    if (as_written && PathKind(system, *as_written, Backslash::kCharacter) != EntryKind::kNone) {
-      return as_written;
-    }
+    if (as_written && names(*as_written)) return as_written;
   }
-  // Asked again only where a "\" (of the path or the working folder) reads otherwise.
+  // Asked again only where a "\" of the path reads otherwise.
   std::optional<Text> slashed = MakeAbsolute(system, path);
-  if (!slashed || (as_written && *as_written == *slashed)) return std::nullopt;
-  if (PathKind(system, *slashed) == EntryKind::kNone) return std::nullopt;
+  if (!slashed || (as_written && *as_written == *slashed) || !names(*slashed)) return std::nullopt;
   return slashed;
 }
 

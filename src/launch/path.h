@@ -25,8 +25,9 @@ int32_t RootLength(const Text& p);
 
 // The absolute form of path with "/" as the only separator and no trailing
 // "/" but at a bare root, resolved against the working directory; a "\" of
-// the path and of the working directory is read as backslash says. None when
-// a ".." climbs above a drive root, so that the path names nothing.
+// the path is read as backslash says, one of the working directory as the
+// system's style has it. None when a ".." climbs above a drive root, so that
+// the path names nothing.
 std::optional<Text> MakeAbsolute(System& system, const Text& path,
                                  Backslash backslash = Backslash::kSeparator);
 

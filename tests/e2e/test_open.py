@@ -66,6 +66,55 @@ class Opening(unittest.TestCase):
                 app, opened = self.run_command(path, typed, files, folders)
                 self.assertEqual(opened, [[expected.format(app=app)]])
 
+    def test_home_variables_and_backslashes(self):
+        """~ and variables of the command's path, never of the typed words;
+        on Linux a "\\" is a character of names, also in the program's folder."""
+        cases = [
+            # (name, path, param, typed, files or folders (ending in "/") to
+            #  make, what the handler gets; {home}, {notes} and {app} are
+            #  folders)
+            ("doc", "~/Documents/$$1.txt", 1, "doc plan", ["{home}/Documents/plan.txt"],
+             "{home}/Documents/plan.txt"),
+            ("notes", "$HOME/notes", 0, "notes", ["{home}/notes/"], "{home}/notes"),
+            ("list", "${NOTES_DIR}/$$1.txt", 1, "list a b", ["{notes}/a b.txt"],
+             "{notes}/a b.txt"),
+            ("tilde", "~", 0, "tilde", ["{app}/~/"], "{app}/~"),
+            ("typed", "$$1", 1, "typed $HOME", [], "http:$HOME"),
+            ("back", "back\\slash.txt", 0, "back", ["{app}/back\\slash.txt"],
+             "{app}/back\\slash.txt"),
+            ("sub", "sub\\x.txt", 0, "sub", ["{app}/sub/x.txt"], "{app}/sub/x.txt"),
+            ("readme", "readme.txt", 0, "readme", ["{app}/readme.txt"], "{app}/readme.txt"),
+        ]
+        records = [(name, path, param) for name, path, param, _, _, _ in cases]
+        with Desktop(command_file(*records)) as d:
+            # Not "\\" before b, c, f, n, r, t, v or 0: xdg-open's generic
+            # mode echoes the path through dash, which reads those as escapes.
+            app = os.path.join(d.root, "my\\stuff")
+            os.makedirs(app)
+            for entry in ("tarvelo", "command.ini"):
+                os.rename(os.path.join(d.app, entry), os.path.join(app, entry))
+            d.app = app
+            places = {"home": d.env["HOME"], "notes": os.path.join(d.root, "my notes"), "app": app}
+            d.env["NOTES_DIR"] = places["notes"]
+            for _, _, _, _, entries, _ in cases:
+                for entry in entries:
+                    entry = entry.format(**places)
+                    if entry.endswith("/"):
+                        os.makedirs(entry, exist_ok=True)
+                    else:
+                        os.makedirs(os.path.dirname(entry), exist_ok=True)
+                        with open(entry, "w") as f:
+                            f.write("some text\n")
+            for name, path, _, typed, _, expected in cases:
+                with self.subTest(path=path, typed=typed):
+                    if os.path.exists(d.record):
+                        os.remove(d.record)
+                    d.open_launcher()
+                    d.type(typed)
+                    d.key("Return")
+                    self.assertEqual(d.exit_status(), 0)
+                    self.assertEqual(d.opened(), [[expected.format(**places)]])
+
     def test_own_folder_from_another_working_directory(self):
         with Desktop(command_file(("here", ".", 0))) as d:
             elsewhere = os.path.join(d.root, "elsewhere")

@@ -360,6 +360,7 @@ TEST(HostileFolder, LongWorkingDirectoryInMakeAbsolute) {
 TEST(HostileFolder, LongWorkingDirectoryInOpenTarget) {
   const std::string slashed = LongFolder("C:/");
   FakeSystem system;
+  system.style = PathStyle::kWindows;
   system.cwd = slashed;
   for (char& c : system.cwd) {
     if (c == '/') c = '\\';

@@ -130,6 +130,7 @@ TEST(OpenerTest, AnchorIsTheTargetsOwn) {
     SCOPED_TRACE(c.what);
     FakeSystem system;
     system.cwd = c.cwd;
+    system.style = c.cwd[1] == ':' ? PathStyle::kWindows : PathStyle::kPosix;
     system.entries = {{"/home/me/C#/tarvelo/readme.txt", EntryKind::kFile},
                       {"/home/me/C#/tarvelo", EntryKind::kFolder},
                       {"/home/u/readme.txt", EntryKind::kFile},
@@ -163,6 +164,8 @@ TEST(OpenerTest, BackslashInNames) {
       {"on Windows \\ separates", PathStyle::kWindows, "/home/u", u"a\\b", "file:/home/u/a/b"},
       {"a working folder that holds \\", PathStyle::kPosix, "/home/u/C\\x", u"readme.txt",
        "file:/home/u/C\\x/readme.txt"},
+      {"and a \\ read as / below it", PathStyle::kPosix, "/home/u/C\\x", u"sub\\x.txt",
+       "file:/home/u/C\\x/sub/x.txt"},
       {"names nothing either way", PathStyle::kPosix, "/home/u", u"gone\\x", "http:gone\\x"},
   };
   for (const auto& c : cases) {
@@ -174,7 +177,8 @@ TEST(OpenerTest, BackslashInNames) {
                       {"/home/u/sub/x.txt", EntryKind::kFile},
                       {"/home/u/a\\b", EntryKind::kFile},
                       {"/home/u/a/b", EntryKind::kFile},
-                      {"/home/u/C\\x/readme.txt", EntryKind::kFile}};
+                      {"/home/u/C\\x/readme.txt", EntryKind::kFile},
+                      {"/home/u/C\\x/sub/x.txt", EntryKind::kFile}};
     EXPECT_EQ(OpenWith(system, c.target).target, c.want);
   }
 }

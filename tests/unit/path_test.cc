@@ -36,11 +36,14 @@ TEST(PathTest, MakeAbsolute) {
       {"/home/u", u"//../x", u"//x"},
       {"C:/a", u"./", u"C:/a"},
       {"/w", u"a:b", u"a:/b"},
+      {"/home/a\\b", u"x\\y", u"/home/a\\b/x/y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cwd + " + " + ToNarrow(Text(c.path)));
     FakeSystem system;
     system.cwd = c.cwd;
+    // A working directory on a drive is a Windows system's, whose "\" separates.
+    system.style = c.cwd[1] == ':' ? PathStyle::kWindows : PathStyle::kPosix;
     const auto abs = MakeAbsolute(system, Text(c.path));
     EXPECT_EQ(abs ? std::u16string(abs->View()) : u"(nothing)", c.want);
   }
