@@ -26,7 +26,8 @@ class Expander {
       changed_ = true;
     } else {
       out_ += written;
-      unset_.push_back(ToNarrow(Text(written)));
+      // "%20b%" in a path of percent escapes is no variable anyone meant.
+      if (NameStart(name[0])) unset_.push_back(ToNarrow(Text(written)));
     }
   }
 

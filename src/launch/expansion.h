@@ -14,7 +14,8 @@ struct Expansion {
   Text path;             // with each "~" and variable that is set replaced
   bool changed = false;  // whether anything was replaced
   // The variables named that are not set, as written ("$NOTES", "${NOTES}",
-  // "%NOTES%"), in order; for a "~", the home folder's ("$HOME",
+  // "%NOTES%"), in order, but for those whose name begins with neither a
+  // letter nor "_" ("%20b%"); for a "~", the home folder's ("$HOME",
   // "%USERPROFILE%").
   std::vector<std::string> unset;
 };

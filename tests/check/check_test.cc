@@ -12,6 +12,7 @@
 #include "quote.h"
 #include "report.h"
 #include "unit/fakes.h"
+#include "variables.h"
 
 namespace tarvelo::check {
 namespace {
@@ -204,6 +205,49 @@ TEST(UnencodedQueryWords, Table) {
     if (got) {
       EXPECT_EQ(*got, *row.unhandled_scheme ? unhandled(row.unhandled_scheme) : no_scheme);
     }
+  }
+}
+
+// The environment has HOME and nothing else.
+TEST(UnsetVariables, Table) {
+  static const struct {
+    const char* name;
+    PathStyle style;
+    const char16_t* path;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"not set",
+       PathStyle::kPosix,
+       u"$NOTES/$$1.txt",
+       {"$NOTES is not set; the path opens as written"}},
+      {"each as written",
+       PathStyle::kPosix,
+       u"${A}/$B/$HOME",
+       {"${A} is not set; the path opens as written", "$B is not set; the path opens as written"}},
+      {"set", PathStyle::kPosix, u"~/$HOME/x", {}},
+      {"a web address is never expanded", PathStyle::kPosix, u"https://x.org/$NOTES", {}},
+      {"nor one of a handled scheme", PathStyle::kPosix, u"mailto:$NOTES", {}},
+      {"one without a handler is",
+       PathStyle::kPosix,
+       u"nohandler:$NOTES",
+       {"$NOTES is not set; the path opens as written"}},
+      {"Windows",
+       PathStyle::kWindows,
+       u"%NOTES%\\$$1.txt",
+       {"%NOTES% is not set; the path opens as written"}},
+      {"no home for ~ on Windows",
+       PathStyle::kWindows,
+       u"~\\x",
+       {"%USERPROFILE% is not set; the path opens as written"}},
+      {"percent escapes are no variables", PathStyle::kWindows, u"www.x.org/a%20b%20c", {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    testing::FakeSystem system;
+    system.style = row.style;
+    system.environment = {{"HOME", "/home/me"}};
+    system.handlers = {{"mailto", "mail.desktop"}};
+    EXPECT_EQ(UnsetVariables(system, Text(row.path)), row.want);
   }
 }
 

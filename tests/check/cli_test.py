@@ -463,6 +463,47 @@ def run_all(run, program, wine):
             compare("--try: " + name, (out, status),
                     (run.noted(want, "files/command.ini"), want_status))
 
+    # Variables of a command's path: set, not set, and (on Linux) "~".
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(os.path.realpath(tmp), "files")
+        os.makedirs(os.path.join(folder, "sub"))
+        open(os.path.join(folder, "readme.txt"), "w").close()
+        here = run.native(folder)
+        if wine:
+            set_path, unset_path = "%TARVELO_FILES%\\readme.txt", "%TARVELO_UNSET%\\readme.txt"
+            unset = "%TARVELO_UNSET%"
+        else:
+            set_path, unset_path = "$TARVELO_FILES/readme.txt", "${TARVELO_UNSET}/readme.txt"
+            unset = "${TARVELO_UNSET}"
+        with open(os.path.join(folder, "command.ini"), "w") as f:
+            f.write(f"[NEW]\nname=r\npath={set_path}\n[NEW]\nname=u\npath={unset_path}\n"
+                    "[NEW]\nname=h\npath=~/sub\n")
+        saved = dict(run.env)
+        run.env["TARVELO_FILES"] = here
+        run.env.pop("TARVELO_UNSET", None)
+        if not wine:
+            run.env["HOME"] = folder
+        try:
+            rows = [("r", 1, [f"opens: file:{here}/readme.txt",
+                              run.platform("opener gets: {file}") + here + "/readme.txt"]),
+                    ("u", 4, [f"command.ini:6: {unset} is not set; the path opens as written",
+                              "opens: http:" + unset_path, "opener gets: http:" + unset_path])]
+            if not wine:
+                rows.append(("h", 7, [f"opens: file:{here}/sub",
+                                      run.platform("opener gets: {file}") + here + "/sub"]))
+            for text, marker, lines in rows:
+                out, status, _ = run(["command.ini", "--try", text], folder)
+                compare("--try with variables: " + text, (out, status), (run.noted(
+                    [f'command.ini:{marker}: text "{text}" invokes the command "{text}"'] + lines),
+                    0))
+            out, status, _ = run(["command.ini"], folder)
+            compare("variables not set", (out, status), (run.noted([
+                f"command.ini:6: {unset} is not set; the path opens as written",
+                "command.ini: 3 records loaded, 0 lines passed over, 0 records pruned"]), 1))
+        finally:
+            run.env.clear()
+            run.env.update(saved)
+
     # A "#" in the command file's folder is part of the path: on Linux the
     # opener gets it as %23, which no URI reader takes for an anchor.
     with tempfile.TemporaryDirectory() as tmp:

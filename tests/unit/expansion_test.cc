@@ -74,7 +74,8 @@ TEST(ExpansionTest, Windows) {
       {u"%EMPTY%x", "x", {}},
       {u"%%", "%%", {}},
       {u"100%", "100%", {}},
-      {u"a%20b%20c", "a%20b%20c", {"%20b%"}},
+      {u"a%20b%20c", "a%20b%20c", {}},
+      {u"%ProgramFiles(x86)%\\x", "%ProgramFiles(x86)%\\x", {"%ProgramFiles(x86)%"}},
       {u"$HOME", "$HOME", {}},
       {u"%USERPROFILE%\\$$1", "C:\\Users\\me\\$$1", {}},
   };

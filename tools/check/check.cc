@@ -9,6 +9,7 @@
 #include "platform/utf8.h"
 #include "quote.h"
 #include "record_lines.h"
+#include "variables.h"
 
 namespace tarvelo::check {
 namespace {
@@ -112,6 +113,9 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
     }
     if (auto warning = UnencodedQueryWords(system, r.path, r.param)) {
       result.findings.push_back({at.path, std::move(*warning)});
+    }
+    for (std::string& unset : UnsetVariables(system, r.path)) {
+      result.findings.push_back({at.path, std::move(unset)});
     }
   }
 

@@ -29,8 +29,9 @@ struct CheckResult {
 // form) numbered as the reader numbers them, values cut by a comment,
 // records that pruning drops, names that an earlier record always answers
 // first or that begin with white space, paths whose placeholders do not fit
-// param, and web addresses without a scheme whose query takes typed words
-// unencoded. Schemes are judged by the handlers that system names.
+// param, web addresses without a scheme whose query takes typed words
+// unencoded, and the variables of paths that are not set. Schemes are judged
+// by the handlers that system names; variables by its environment.
 CheckResult CheckCommandFile(System& system, std::string_view bytes);
 
 }  // namespace tarvelo::check

@@ -13,6 +13,7 @@
 #include "record_lines.h"
 #include "report.h"
 #include "ui/completion.h"
+#include "variables.h"
 
 namespace tarvelo::check {
 
@@ -65,6 +66,9 @@ void TryText(DryRunSystem& system, const std::string& file, std::string_view byt
     out << FindingLine(file, lines_of[i].marker,
                        "text " + Quoted(text) + " invokes the command " + Quoted(r->name), colour)
         << '\n';
+    for (const std::string& unset : UnsetVariables(system, r->path)) {
+      out << FindingLine(file, lines_of[i].path, unset, colour) << '\n';
+    }
   }
   system.SetWhyNothing("no command is named by " + Quoted(text));
   RunText(system, text);

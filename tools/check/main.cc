@@ -28,7 +28,9 @@ launcher does without a word: lines it passes over and why, values cut by a
 "/*" comment, records dropped for want of a name or a path, names that an
 earlier command always answers first, names that begin with white space,
 placeholders that do not fit "param", typed words after the "?" of an
-address that opens as a web address, and lines that are not valid UTF-8.
+address that opens as a web address, environment variables of a path that
+are not set ($NAME, or %NAME% on Windows; $HOME or %USERPROFILE% for a "~"),
+and lines that are not valid UTF-8.
 The file is read as the launcher reads it: a file saved as UTF-16 is
 decoded, and a line "FILE: read as UTF-16LE" (or BE) says so. On Windows a
 line says how every file was read: "read as UTF-8", or, for a file without a
@@ -40,11 +42,12 @@ a regular file).
 
 With --try TEXT, it reads TEXT as the launcher's field reads it (a tab or
 other control character is a space) and prints which command it invokes
-(its name and the line of its [NEW] marker), which handler the desktop has for the target's scheme
-(or that it has none, so that the target opens as a web address), the
-target that Enter would hand to the desktop, with
-relative targets taken from the folder that holds FILE, and the exact
-argument the desktop's opener would receive (xdg-open's on Linux,
+(its name and the line of its [NEW] marker), the variables of its path that
+are not set, which handler the desktop has for the target's scheme (or that
+it has none, so that the target opens as a web address), the target that
+Enter would hand to the desktop (with "~" and the variables expanded where
+the launcher expands them, and relative targets taken from the folder that
+holds FILE), and the exact argument the desktop's opener would receive (xdg-open's on Linux,
 ShellExecuteW's on Windows); or why nothing would be opened. Exit status: 0
 when a target would be opened, 1 when nothing would, 2 when FILE cannot be
 read.
