@@ -135,8 +135,24 @@ TEST(CheckCommandFile, CountsWhatTheLauncherKeeps) {
        0,
        1,
        {"1: record has no path and is dropped",
+        "4: typing \"g\" completes it to \"g x\" at line 8, so Enter gives this command the "
+        "words \"x\"; press Delete before Enter to run \"g\" alone",
         "8: name \"g x\" begins with \"g\" and a space; \"g\" at line 4 answers first, so this "
         "command never runs"}},
+      {"each way a typed name is completed over",
+       "[NEW]\nname=a b\npath=1\n[NEW]\nname=a\npath=2\n[NEW]\nname=a bc\npath=3\n[NEW]\nname="
+       "a b\npath=4\n",
+       4,
+       0,
+       0,
+       {"2: typing \"a b\" completes it to \"a bc\" at line 8, so Enter runs \"a\" at line 5; "
+        "press Delete before Enter to run \"a b\" alone",
+        "5: typing \"a\" completes it to \"a b\" at line 2, which Enter then runs; press Delete "
+        "before Enter to run \"a\" alone",
+        "8: name \"a bc\" begins with \"a\" and a space; \"a\" at line 5 answers first, so this "
+        "command never runs",
+        "11: name \"a b\" is also the name at line 2, which answers first; this command never "
+        "runs"}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -1,10 +1,10 @@
 #include "check.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "names.h"
 #include "placeholders.h"
 #include "platform/utf8.h"
 #include "quote.h"
@@ -51,6 +51,27 @@ std::optional<std::string> Explained(const LineRead& line) {
   return std::nullopt;
 }
 
+// What typing the name of record i, which a longer name completes, gives.
+std::string CompletedOver(const Catalogue& catalogue, const std::vector<NameFate>& fates,
+                          const RecordLineMap& lines_of, size_t i) {
+  const ac& r = catalogue[i];
+  const size_t to = *fates[i].completed_to;
+  const Text& longer = catalogue[to].name;
+  const size_t runs = fates[to].answered_by;
+  std::string what = "typing " + Quoted(r.name) + " completes it to " + Quoted(longer) +
+                     " at line " + std::to_string(lines_of[to].name) + ", ";
+  if (runs == to) {
+    what += "which Enter then runs";
+  } else if (runs == i) {
+    what += "so Enter gives this command the words " +
+            Quoted(Slice(longer, r.name.Length() + 1, longer.Length()));
+  } else {
+    what += "so Enter runs " + Quoted(catalogue[runs].name) + " at line " +
+            std::to_string(lines_of[runs].name);
+  }
+  return what + "; press Delete before Enter to run " + Quoted(r.name) + " alone";
+}
+
 }  // namespace
 
 CheckResult CheckCommandFile(System& system, std::string_view bytes) {
@@ -85,23 +106,24 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
   lines_of.Prune(kept);
   result.records_loaded = static_cast<int32_t>(catalogue.size());
 
-  // After pruning the records stay where they are, so an address names one.
-  std::unordered_map<const ac*, size_t> index_of;
-  for (size_t i = 0; i < catalogue.size(); ++i) index_of[&catalogue[i]] = i;
+  const std::vector<NameFate> fates = NameFates(catalogue);
   for (size_t i = 0; i < catalogue.size(); ++i) {
     const ac& r = catalogue[i];
     const RecordLines at = lines_of[i];
     // The record that the name alone invokes answers every text that invokes this one.
-    const ac* first = catalogue.FirstMatch(r.name);
-    if (first != &r) {
-      const std::string earlier = std::to_string(lines_of[index_of[first]].name);
+    const size_t answered_by = fates[i].answered_by;
+    if (answered_by != i) {
+      const ac& first = catalogue[answered_by];
+      const std::string earlier = std::to_string(lines_of[answered_by].name);
       result.findings.push_back(
-          {at.name, r.name == first->name
+          {at.name, r.name == first.name
                         ? "name " + Quoted(r.name) + " is also the name at line " + earlier +
                               ", which answers first; this command never runs"
-                        : "name " + Quoted(r.name) + " begins with " + Quoted(first->name) +
-                              " and a space; " + Quoted(first->name) + " at line " + earlier +
+                        : "name " + Quoted(r.name) + " begins with " + Quoted(first.name) +
+                              " and a space; " + Quoted(first.name) + " at line " + earlier +
                               " answers first, so this command never runs"});
+    } else if (fates[i].completed_to) {
+      result.findings.push_back({at.name, CompletedOver(catalogue, fates, lines_of, i)});
     }
     if (r.name[0] <= ' ') {
       result.findings.push_back({at.name, "name " + Quoted(r.name) +

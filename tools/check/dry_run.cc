@@ -70,6 +70,16 @@ void TryText(DryRunSystem& system, const std::string& file, std::string_view byt
       out << FindingLine(file, lines_of[i].path, unset, colour) << '\n';
     }
   }
+  // As the field has it, the empty text completes to nothing.
+  if (const ac* longer = text.Empty() ? nullptr : commands.CompletionFor(text)) {
+    size_t i = 0;
+    while (&commands[i] != longer) ++i;
+    out << FindingLine(file, lines_of[i].name,
+                       "typing " + Quoted(text) + " completes it to " + Quoted(longer->name) +
+                           "; what follows is Enter once Delete has removed the suggestion",
+                       colour)
+        << '\n';
+  }
   system.SetWhyNothing("no command is named by " + Quoted(text));
   RunText(system, text);
   system.SetWhyNothing("the text is empty, and Enter on it leaves the launcher open");

@@ -60,7 +60,8 @@ class DryRunSystem final : public System {
 // Loads the command file bytes into `commands` as the launcher does (pruned),
 // reads typed (narrow) as the launcher reads its field, prints which command
 // that text invokes, as "FILE:LINE: ..." with the line of its marker, and
-// runs it through the launcher's RunText on system. Never returns: the
+// the longer name that typing it completes it to, if any, with the line of
+// that name, and runs it through the launcher's RunText on system. Never returns: the
 // program ends as system's EndProgram ends it.
 [[noreturn]] void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
                           const std::string& typed, bool colour, std::ostream& out);

@@ -26,7 +26,9 @@ command.ini in the current folder). It never opens anything.
 Without --try, it prints one line "FILE:LINE: message" for each thing the
 launcher does without a word: lines it passes over and why, values cut by a
 "/*" comment, records dropped for want of a name or a path, names that an
-earlier command always answers first, names that begin with white space,
+earlier command always answers first, names that a longer name completes as
+they are typed (so that Enter runs the longer one unless Delete removes the
+suggestion first), names that begin with white space,
 placeholders that do not fit "param", typed words after the "?" of an
 address that opens as a web address, environment variables of a path that
 are not set ($NAME, or %NAME% on Windows; $HOME or %USERPROFILE% for a "~"),
@@ -42,8 +44,8 @@ a regular file).
 
 With --try TEXT, it reads TEXT as the launcher's field reads it (a tab or
 other control character is a space) and prints which command it invokes
-(its name and the line of its [NEW] marker), the variables of its path that
-are not set, which handler the desktop has for the target's scheme (or that
+(its name and the line of its [NEW] marker), the longer name that typing it
+completes it to, the variables of its path that are not set, which handler the desktop has for the target's scheme (or that
 it has none, so that the target opens as a web address), the target that
 Enter would hand to the desktop (with "~" and the variables expanded where
 the launcher expands them, and relative targets taken from the folder that
