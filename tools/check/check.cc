@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -141,9 +142,17 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
     }
   }
 
-  result.findings.insert(result.findings.end(), not_utf8.begin(), not_utf8.end());
-  std::stable_sort(result.findings.begin(), result.findings.end(),
-                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  result.findings.insert(result.findings.end(), std::make_move_iterator(not_utf8.begin()),
+                         std::make_move_iterator(not_utf8.end()));
+  // By line, those of one line in the order found: the keys are sorted, and
+  // each message moved once.
+  std::vector<std::pair<int32_t, size_t>> order(result.findings.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = {result.findings[i].line, i};
+  std::sort(order.begin(), order.end());
+  std::vector<Finding> sorted;
+  sorted.reserve(order.size());
+  for (const auto& [line, i] : order) sorted.push_back(std::move(result.findings[i]));
+  result.findings = std::move(sorted);
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace tarvelo::check {
 namespace {
@@ -22,12 +23,11 @@ bool IsProperPrefix(std::u16string_view prefix, std::u16string_view of) {
 
 std::vector<NameFate> NameFates(const Catalogue& catalogue) {
   const size_t n = catalogue.size();
-  std::vector<size_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const int c = catalogue[a].name.View().compare(catalogue[b].name.View());
-    return c != 0 ? c < 0 : a < b;
-  });
+  // Sorted by name, then by index; each name beside its index, so that the
+  // sort reads the names' characters and nothing of the records.
+  std::vector<std::pair<std::u16string_view, size_t>> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = {catalogue[i].name.View(), i};
+  std::sort(order.begin(), order.end());
 
   // In this order a name's proper prefixes come before it, and every name
   // between a prefix and it begins with that prefix too: walking the names
@@ -37,9 +37,7 @@ std::vector<NameFate> NameFates(const Catalogue& catalogue) {
   std::vector<Group> groups;
   std::vector<size_t> group_of(n);
   std::vector<size_t> stack;  // into groups
-  for (size_t k = 0; k < n; ++k) {
-    const size_t i = order[k];
-    const std::u16string_view name = catalogue[i].name.View();
+  for (const auto& [name, i] : order) {
     if (!groups.empty() && groups.back().name == name) {
       group_of[i] = groups.size() - 1;
       continue;
