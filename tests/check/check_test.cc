@@ -139,6 +139,32 @@ TEST(CheckCommandFile, CountsWhatTheLauncherKeeps) {
         "words \"x\"; press Delete before Enter to run \"g\" alone",
         "8: name \"g x\" begins with \"g\" and a space; \"g\" at line 4 answers first, so this "
         "command never runs"}},
+      {"CR line ends, a title first",
+       "title=Mine\r[NEW]\rname=a\rpath=b\r",
+       0,
+       0,
+       0,
+       {"1: lines end in CR alone, which the launcher does not take for a line end: it drops the "
+        "CRs and reads what they separate as this one line, a title line: the window's title is "
+        "all of it"}},
+      {"CR line ends, a marker first",
+       "[NEW]\rname=a\rpath=b\r",
+       0,
+       1,
+       0,
+       {"1: lines end in CR alone, which the launcher does not take for a line end: it drops the "
+        "CRs and reads what they separate as this one line",
+        "1: text after the record marker; line passed over and no record opened"}},
+      {"CR line ends after a first line that ends in LF",
+       "/* mine\n[NEW]\rname=a\rpath=b",
+       0,
+       1,
+       0,
+       {"2: lines end in CR alone, which the launcher does not take for a line end: it drops the "
+        "CRs and reads what they separate as this one line",
+        "2: text after the record marker; line passed over and no record opened"}},
+      {"CR LF line ends", "[NEW]\r\nname=a\r\npath=b\r\n", 1, 0, 0, {}},
+      {"a CR inside one line of many", "[NEW]\nname=a\npa\rth=b\n", 1, 0, 0, {}},
       {"each way a typed name is completed over",
        "[NEW]\nname=a b\npath=1\n[NEW]\nname=a\npath=2\n[NEW]\nname=a bc\npath=3\n[NEW]\nname="
        "a b\npath=4\n",

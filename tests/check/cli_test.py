@@ -32,6 +32,11 @@ CHECK_CASES = [
      ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
     ("crlf line ends read like lf", b"[NEW]\r\nname=a\r\npath=b\r\n", [],
      ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
+    ("cr line ends alone make one line", b"title=Mine\r[NEW]\rname=a\rpath=b\r", [],
+     ["command.ini:1: lines end in CR alone, which the launcher does not take for a line end: it "
+      "drops the CRs and reads what they separate as this one line, a title line: the window's "
+      "title is all of it",
+      "command.ini: 0 records loaded, 0 lines passed over, 0 records pruned"], 1),
     ("unknown key", b"[NEW]\nname=a\npath=b\ncolour=red\n", [],
      ['command.ini:4: unknown key "colour"; line passed over',
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),

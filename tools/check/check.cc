@@ -73,6 +73,42 @@ std::string CompletedOver(const Catalogue& catalogue, const std::vector<NameFate
   return what + "; press Delete before Enter to run " + Quoted(r.name) + " alone";
 }
 
+// The line (1 for the first) that holds the first of the file's line ends
+// that are CR alone, when there are more of them than real line ends (LF,
+// or the zero byte, which also ends a line): a file saved with CR line
+// ends, as old Mac editors did. None otherwise.
+std::optional<int32_t> CrLineEnds(std::string_view bytes) {
+  size_t lone = 0, ends = 0;
+  std::optional<int32_t> first;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || bytes[i] == '\0') {
+      ++ends;
+    } else if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) {
+      if (lone++ == 0) first = static_cast<int32_t>(ends + 1);
+    }
+  }
+  return lone > ends ? first : std::nullopt;
+}
+
+// What the launcher makes of a line that CR line ends run through.
+std::string CrLineEndsMessage(const LineRead& line) {
+  std::string what =
+      "lines end in CR alone, which the launcher does not take for a line end: it drops the CRs "
+      "and reads what they separate as this one line";
+  switch (line.kind) {
+    case Kind::kTitle:
+      return what + ", a title line: the window's title is all of it";
+    case Kind::kName:
+    case Kind::kPath:
+    case Kind::kParam:
+      return what + ", whose " + ToNarrow(line.key) + " is all of it";
+    case Kind::kBlank:
+      return what + ", a comment";
+    default:
+      return what;
+  }
+}
+
 }  // namespace
 
 CheckResult CheckCommandFile(System& system, std::string_view bytes) {
@@ -81,7 +117,11 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
   Catalogue catalogue;
   RecordLineMap lines_of;
   std::vector<Finding> not_utf8;  // after the others of their line
+  const std::optional<int32_t> cr_line = CrLineEnds(bytes);
   ReadCommands(bytes, catalogue, nullptr, [&](const LineRead& line) {
+    if (cr_line && line.number == *cr_line) {
+      result.findings.push_back({line.number, CrLineEndsMessage(line)});
+    }
     if (line.kind == Kind::kIgnored) ++result.lines_passed_over;
     if (auto message = Explained(line))
       result.findings.push_back({line.number, std::move(*message)});

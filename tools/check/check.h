@@ -30,7 +30,8 @@ struct CheckResult {
 // records that pruning drops, names that an earlier record always answers
 // first or that begin with white space, paths whose placeholders do not fit
 // param, web addresses without a scheme whose query takes typed words
-// unencoded, and the variables of paths that are not set. Schemes are judged
+// unencoded, the variables of paths that are not set, and lines that end in
+// CR alone, which the reader joins. Schemes are judged
 // by the handlers that system names; variables by its environment.
 CheckResult CheckCommandFile(System& system, std::string_view bytes);
 

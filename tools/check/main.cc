@@ -32,7 +32,8 @@ suggestion first), names that begin with white space,
 placeholders that do not fit "param", typed words after the "?" of an
 address that opens as a web address, environment variables of a path that
 are not set ($NAME, or %NAME% on Windows; $HOME or %USERPROFILE% for a "~"),
-and lines that are not valid UTF-8.
+lines that are not valid UTF-8, and a file whose lines end in CR alone
+(which the launcher reads as one line).
 The file is read as the launcher reads it: a file saved as UTF-16 is
 decoded, and a line "FILE: read as UTF-16LE" (or BE) says so. On Windows a
 line says how every file was read: "read as UTF-8", or, for a file without a
