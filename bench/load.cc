@@ -40,9 +40,6 @@ class GeneratedFile final : public System {
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     return real_.ReadFile(path == "command.ini" ? path_ : path, sink);
   }
-  std::string NarrowFromUtf16(std::u16string_view text) override {
-    return real_.NarrowFromUtf16(text);
-  }
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {
     return real_.ShellOpen(request);
   }

@@ -14,9 +14,9 @@
 
 #include "catalogue/reader.h"
 #include "catalogue/record.h"
+#include "encoding/utf16_narrower.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
-#include "platform/utf16_narrower.h"
 
 namespace tarvelo::fuzz {
 namespace {
@@ -35,39 +35,6 @@ std::string Hex(std::string_view bytes) {
   }
   return out;
 }
-
-// The real system's narrow form, asked only for what the decoder promises to
-// hand it: slices of well-formed UTF-16, never a pair cut in two.
-class NarrowOnlySystem final : public System {
- public:
-  std::string NarrowFromUtf16(std::u16string_view text) override {
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
-        ++i;
-      } else {
-        Check(!IsHigh(text[i]) && !IsLow(text[i]),
-              "the decoder narrows no surrogate without its partner");
-      }
-    }
-    return real_.NarrowFromUtf16(text);
-  }
-
-  std::string CurrentDirectory() override { Unused(); }
-  void ChangeDirectory(const std::string&) override { Unused(); }
-  std::string ExecutablePath() override { Unused(); }
-  EntryKind Stat(const std::string&) override { Unused(); }
-  PathStyle Style() override { Unused(); }
-  std::optional<std::string> EnvironmentValue(const std::string&) override { Unused(); }
-  FileRead ReadFile(const std::string&, ByteSink&) override { Unused(); }
-  [[noreturn]] void EndProgram() override { Unused(); }
-  std::optional<std::string> ShellOpen(const OpenRequest&) override { Unused(); }
-  std::optional<std::string> SchemeHandler(const std::string&) override { Unused(); }
-  [[noreturn]] void EndProgramFailed(const std::string&) override { Unused(); }
-
- private:
-  [[noreturn]] static void Unused() { Fail("the decoder asks the system only to narrow"); }
-  System& real_ = DefaultSystem();
-};
 
 class Collect final : public ByteSink {
  public:
@@ -89,9 +56,8 @@ struct Decoded {
 };
 
 Decoded Decode(std::string_view file, const std::vector<std::string_view>& pieces) {
-  NarrowOnlySystem system;
   Collect out;
-  Utf16Narrower narrower(system, out);
+  Utf16Narrower narrower(out);
   narrower.Expect(file.size());
   for (const std::string_view piece : pieces) narrower.Append(piece);
   const FileEncoding encoding = narrower.Finish();

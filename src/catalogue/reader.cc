@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "encoding/byte_order_mark.h"
 #include "platform/platform.h"
 
 namespace tarvelo {
@@ -33,43 +34,38 @@ class Decoder final : public ByteSink {
   }
 
   void Append(std::string_view bytes) override {
-    if (mark_seen_ < kUtf8Mark.size()) bytes = SkipMark(bytes);
-    if (size_ + bytes.size() > capacity_) Reserve(std::max(size_ + bytes.size(), 2 * capacity_));
-    char16_t* w = buffer_.get() + size_;
-    for (const char b : bytes) {
-      if (b != '\r') *w++ = static_cast<unsigned char>(b);
+    if (!mark_.mark()) {
+      bytes.remove_prefix(mark_.Take(bytes));
+      if (!mark_.mark()) return;
+      KeepUnlessUtf8Mark();
     }
-    size_ = static_cast<size_t>(w - buffer_.get());
+    AppendText(bytes);
   }
 
   Text Finish() && {
     // A file that is the start of the mark and no more keeps those bytes.
-    if (mark_seen_ > 0 && mark_seen_ < kUtf8Mark.size()) {
-      const size_t seen = mark_seen_;
-      mark_seen_ = kUtf8Mark.size();
-      Append(kUtf8Mark.substr(0, seen));
+    if (!mark_.mark()) {
+      mark_.Finish();
+      KeepUnlessUtf8Mark();
     }
     const char16_t* data = buffer_.get();
     return Text(std::move(buffer_), data, static_cast<int32_t>(size_));
   }
 
  private:
-  static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  // The first bytes, which the mark's detection held back, are the file's own
+  // unless they are the UTF-8 mark.
+  void KeepUnlessUtf8Mark() {
+    if (*mark_.mark() != ByteOrderMark::kUtf8) AppendText(mark_.taken());
+  }
 
-  // The bytes after the mark. A piece may end inside the mark; the bytes of a
-  // start that turns out to be no mark are put back in front.
-  std::string_view SkipMark(std::string_view bytes) {
-    while (!bytes.empty() && mark_seen_ < kUtf8Mark.size()) {
-      if (bytes[0] != kUtf8Mark[mark_seen_]) {
-        const size_t seen = mark_seen_;
-        mark_seen_ = kUtf8Mark.size();
-        if (seen > 0) Append(kUtf8Mark.substr(0, seen));
-        return bytes;
-      }
-      ++mark_seen_;
-      bytes.remove_prefix(1);
+  void AppendText(std::string_view bytes) {
+    if (size_ + bytes.size() > capacity_) Reserve(std::max(size_ + bytes.size(), 2 * capacity_));
+    char16_t* w = buffer_.get() + size_;
+    for (const char b : bytes) {
+      if (b != '\r') *w++ = static_cast<unsigned char>(b);
     }
-    return bytes;
+    size_ = static_cast<size_t>(w - buffer_.get());
   }
 
   void Reserve(size_t capacity) {
@@ -83,7 +79,7 @@ class Decoder final : public ByteSink {
   std::shared_ptr<char16_t[]> buffer_;
   size_t capacity_ = 0;
   size_t size_ = 0;
-  size_t mark_seen_ = 0;  // bytes of the mark matched; its size once decided
+  MarkSniffer mark_;
 };
 
 bool IsKey(std::u16string_view s) {

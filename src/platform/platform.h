@@ -7,7 +7,9 @@
 // SetCurrentDirectory), which would rename them in the Windows layer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +94,21 @@ struct OpenRequest {
   }
 };
 
+// Tells the desktop of a launch before the opener starts, so that the window
+// the launch brings may take the focus: the window's toolkit, which speaks to
+// the desktop and saw the key that confirmed the text. The system asks it
+// just before it starts the opener.
+class LaunchAnnouncer {
+ public:
+  // Announces the start of program bin for the user, shown as name; the
+  // startup id the program is to be given, or empty when there is no user
+  // action to announce it by.
+  virtual std::string AnnounceLaunch(std::string_view bin, std::string_view name) = 0;
+
+ protected:
+  ~LaunchAnnouncer() = default;
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -112,13 +129,11 @@ class System {
   // Reads the file at path into sink when it is a regular file; anything
   // else gives the sink nothing. Neither the open nor the check waits (a FIFO
   // or a device is never read from). A file that begins with a UTF-16 mark
-  // reaches the sink without the mark, in the narrow form that NarrowFromUtf16
-  // gives, as Utf16Narrower (platform/utf16_narrower.h) decodes it; any other
-  // file reaches it byte for byte, except that on Windows one without a mark
-  // that is not UTF-8 reaches it decoded from the system's code page.
+  // reaches the sink without the mark, in the narrow form, as Utf16Narrower
+  // (encoding/utf16_narrower.h) decodes it; any other file reaches it byte
+  // for byte, except that on Windows one without a mark that is not UTF-8
+  // reaches it decoded from the system's code page (encoding/file_text.h).
   virtual FileRead ReadFile(const std::string& path, ByteSink& sink) = 0;
-  // Well-formed UTF-16 text in the narrow form, UTF-8.
-  virtual std::string NarrowFromUtf16(std::u16string_view text) = 0;
   // Ends the process with status 0 after the normal clean-up.
   [[noreturn]] virtual void EndProgram() = 0;
 
@@ -152,6 +167,14 @@ constexpr bool MayEnd(const Event& e) {
   return e.kind == EventKind::kCloseRequest ||
          (e.kind == EventKind::kAction &&
           (e.source == EventSource::kOkButton || e.source == EventSource::kCancelButton));
+}
+
+// Whether Tab, End or Right, pressed in the field, accepts the shown
+// suggestion: a selection, between anchor and caret, that reaches the end of
+// the text, length long (all in the toolkit's own units). Accepting puts the
+// caret at the end with nothing selected, as End does of itself.
+constexpr bool AcceptsSuggestion(int32_t anchor, int32_t caret, int32_t length) {
+  return anchor != caret && std::max(anchor, caret) == length;
 }
 
 enum class ButtonRole { kOk, kCancel };  // pressed by Enter, by Escape
@@ -220,11 +243,17 @@ class Toolkit {
   // The user's input waits while an event it made is still to be taken, so
   // each key meets the field as the launcher left it after the key before.
   virtual Event WaitEvent() = 0;
+  // Who announces the system's launches for this window; none where the
+  // desktop needs no announcement.
+  virtual LaunchAnnouncer* Announcer() { return nullptr; }
 };
 
-// The running platform's implementations.
-System& DefaultSystem();
+// The running platform's implementations. The launcher's system is made with
+// its toolkit's announcer; DefaultSystem, made on its first call, has none
+// (for programs without a window).
 Toolkit& DefaultToolkit();
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer* announcer);
+System& DefaultSystem();
 // Makes any unhandled fault write "Unhandled Memory Exception Error" to
 // standard error and end the process with status -1, with no dialog.
 void InstallFaultHandler();

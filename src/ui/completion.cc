@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/record.h"
-#include "platform/utf8.h"
+#include "encoding/utf8.h"
 
 namespace tarvelo {
 

@@ -1,5 +1,6 @@
 // The lines that the checker reports as not UTF-8, numbered as the reader
-// numbers them.
+// numbers them. Which bytes are UTF-8 is the encoding's own rule, tested
+// with it (tests/unit/utf8_test.cc).
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -31,19 +32,13 @@ TEST(CheckCommandFile, LinesWithInvalidUtf8) {
   } cases[] = {
       {"ASCII", "[NEW]\nname=a\n", {}},
       {"two, three and four bytes", "\xC3\xA9\n\xE2\x82\xAC\n\xF0\x9F\x98\x80", {}},
-      {"the edges of each length", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF", {}},
       {"a byte-order mark is UTF-8", "\xEF\xBB\xBF[NEW]", {}},
       {"Latin-1 letter", "[NEW]\nname=caf\xE9\npath=b", {2}},
       {"one finding for a line of many", "\xE9\xE9\xE9", {1}},
       {"stray continuation byte", "a\n\x80", {2}},
       {"sequence cut by the line end", "\xC3\nx", {1}},
       {"sequence cut by the file end", "x\n\xE2\x82", {2}},
-      {"overlong two bytes", "\xC0\xAF", {1}},
-      {"overlong three bytes", "\xE0\x80\xAF", {1}},
-      {"overlong four bytes", "\xF0\x80\x80\xAF", {1}},
-      {"surrogate", "\xED\xA0\x80", {1}},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", {1}},
-      {"no lead byte above F4", "\xF5\x80\x80\x80", {1}},
+      {"overlong form", "\xC0\xAF", {1}},
       {"zero bytes end lines as in the reader", "a\0b\0\xFF"sv, {3}},
       {"carriage returns do not", "a\r\xFF\nb"sv, {1}},
       {"several lines", "\xFF\nok\n\xFE\n\n\xC3(", {1, 3, 5}},

@@ -2,9 +2,13 @@
 the real xdg-open, and a recording handler behind it."""
 
 import os
+import subprocess
 import unittest
 
-from harness import Desktop, command_file
+from harness import Desktop, command_file, wait_until
+
+# Prints the client messages sent to the root window (root_messages.cc).
+ROOT_MESSAGES = os.environ.get("TARVELO_ROOT_MESSAGES", "")
 
 # Runs a command that makes this file; its absence shows that nothing ran.
 MARKER = "pwned"
@@ -127,6 +131,60 @@ class Opening(unittest.TestCase):
             d.key("Return")
             self.assertEqual(d.exit_status(), 0)
             self.assertEqual(d.opened(), [[d.app]])
+
+    def test_the_launch_is_announced_to_the_desktop_in_framed_pieces(self):
+        """Before xdg-open starts, a "new:" startup message with the id that
+        xdg-open is given reaches the root window in 20-byte pieces: the
+        first typed _NET_STARTUP_INFO_BEGIN, every later one
+        _NET_STARTUP_INFO, all about one window, the last ending the text
+        with NULs."""
+        if not ROOT_MESSAGES:
+            self.skipTest("TARVELO_ROOT_MESSAGES is not set")
+        target = "tarvelo-test:announced"
+        handler = {"x-scheme-handler/tarvelo-test": "startup-recorder.desktop"}
+        with Desktop(command_file(("run", target, 0)), handlers=handler) as d:
+            # The id the opened program finds, written whole.
+            seen = os.path.join(d.root, "startup-id")
+            recorder = os.path.join(d.root, "record-startup-id")
+            with open(recorder, "w") as f:
+                f.write("#!/bin/sh\nprintf '%%s' \"$DESKTOP_STARTUP_ID\" > '%s.part' && "
+                        "mv '%s.part' '%s'\n" % (seen, seen, seen))
+            os.chmod(recorder, 0o755)
+            applications = os.path.join(d.env["XDG_DATA_HOME"], "applications")
+            with open(os.path.join(applications, "startup-recorder.desktop"), "w") as f:
+                f.write("[Desktop Entry]\nType=Application\nName=Startup recorder\n"
+                        "NoDisplay=true\nExec=%s %%u\nMimeType=x-scheme-handler/tarvelo-test;\n"
+                        % recorder)
+            listener = subprocess.Popen([ROOT_MESSAGES], env=d.env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+            d.processes.append(listener)
+            self.assertEqual(listener.stdout.readline(), "ready\n")
+
+            d.open_launcher()
+            d.type("run")
+            d.key("Return")
+            self.assertEqual(d.exit_status(), 0)
+            self.assertTrue(wait_until(lambda: os.path.exists(seen), 10), "nothing was opened")
+            with open(seen) as f:
+                startup_id = f.read()
+            out, _ = listener.communicate(timeout=10)
+
+        pieces = [line.split() for line in out.splitlines()
+                  if line.startswith("_NET_STARTUP_INFO")]
+        types = [p[0] for p in pieces]
+        self.assertGreater(len(types), 1, out)
+        later = ["_NET_STARTUP_INFO"] * (len(types) - 1)
+        self.assertEqual(types, ["_NET_STARTUP_INFO_BEGIN"] + later)
+        self.assertEqual(len({p[1] for p in pieces}), 1, "pieces about more than one window")
+        message = b"".join(bytes.fromhex(p[2]) for p in pieces)
+        text, end, padding = message.partition(b"\0")
+        self.assertEqual(end, b"\0", "the text has no end")
+        self.assertLess(len(padding), 20, "a piece after the end of the text")
+        self.assertEqual(padding.strip(b"\0"), b"")
+        self.assertTrue(startup_id, "the opened program got no startup id")
+        self.assertTrue(text.startswith(b"new: "), text)
+        self.assertIn(('ID="%s"' % startup_id).encode(), text)
+        self.assertIn(('NAME="%s"' % target).encode(), text)
 
 
 if __name__ == "__main__":

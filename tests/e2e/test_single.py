@@ -13,11 +13,23 @@ GMAIL = "https://mail.example.com/"
 CATALOGUE = command_file(("google", GOOGLE, 0), ("gmail", GMAIL, 0))
 
 
-def wait_for_end(process, timeout=10):
+def wait_for_end(process, timeout=10, which="second"):
     try:
         return process.wait(timeout)
     except subprocess.TimeoutExpired:
-        raise AssertionError("the second launcher is still running") from None
+        raise AssertionError("the %s launcher is still running" % which) from None
+
+
+def focus_elsewhere(d):
+    """Another program takes the focus, as the desktop's own windows do
+    between two presses of the hotkey; its window."""
+    other = subprocess.Popen(["xmessage", "another window"], env=d.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    d.processes.append(other)
+    other_window = int(d.run(["xdotool", "search", "--sync", "--onlyvisible",
+                              "--class", "Xmessage"]).split()[0])
+    d.run(["xdotool", "windowfocus", "--sync", str(other_window)])
+    return other_window
 
 
 def desktop_of(d, window):
@@ -33,14 +45,7 @@ class OneAtATime(unittest.TestCase):
                     Desktop(CATALOGUE, window_manager=window_manager) as d:
                 window = d.open_launcher()
                 d.type("gm")
-                # Another program takes the focus, as the desktop's own
-                # windows do between two presses of the hotkey.
-                other = subprocess.Popen(["xmessage", "another window"], env=d.env,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                d.processes.append(other)
-                other_window = int(d.run(["xdotool", "search", "--sync", "--onlyvisible",
-                                          "--class", "Xmessage"]).split()[0])
-                d.run(["xdotool", "windowfocus", "--sync", str(other_window)])
+                focus_elsewhere(d)
                 self.assertNotEqual(d.focused_window(), window)
 
                 second = d.start_another_launcher()
@@ -106,6 +111,14 @@ class OneAtATime(unittest.TestCase):
                 self.assertEqual(len(window), 1, "the second start opened no window")
                 self.assertTrue(wait_until(lambda: d.focused_window() == window[0], 5))
                 d.type("goo")
+                # The second took the claim from the silent first: a third
+                # start hands over to it, not to the first.
+                focus_elsewhere(d)
+                self.assertNotEqual(d.focused_window(), window[0])
+                self.assertEqual(wait_for_end(d.start_another_launcher(), which="third"), 0)
+                self.assertTrue(wait_until(lambda: d.focused_window() == window[0], 5),
+                                "the second launcher did not get the focus back")
+                self.assertEqual(sorted(d.launcher_windows()), sorted([first_window, window[0]]))
                 d.key("Return")
                 self.assertEqual(d.exit_status(), 0)
                 self.assertEqual(d.opened(), [[GOOGLE]])

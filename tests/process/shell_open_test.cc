@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include "catalogue/record.h"
 #include "launch/run.h"
 #include "platform/platform.h"
+#include "process/spawn_faults.h"
 #include "process/temp_folder.h"
 
 namespace tarvelo {
@@ -256,6 +259,34 @@ TEST_F(ShellOpenTest, OpenerThatCannotStartEndsWithStatusOne) {
     EXPECT_TRUE(CallFiles().empty());
   }
   commands = Catalogue();
+}
+
+// A step of xdg-open's set-up that fails starts no opener, which would run
+// with the launcher's streams or in its session: the start failed.
+TEST_F(ShellOpenTest, FailedSetUpStepStartsNoOpener) {
+  using testing::SpawnSetupCall;
+  static const struct {
+    const char* name;
+    SpawnSetupCall call;
+    int nth;  // the call that fails
+    int error;
+  } cases[] = {
+      {"the file actions", SpawnSetupCall::kFileActionsInit, 1, ENOMEM},
+      {"standard input on /dev/null", SpawnSetupCall::kFileActionsAddOpen, 1, ENOMEM},
+      {"standard error on /dev/null", SpawnSetupCall::kFileActionsAddOpen, 3, ENOMEM},
+      {"the attributes", SpawnSetupCall::kAttrInit, 1, ENOMEM},
+      {"a session of its own", SpawnSetupCall::kAttrSetFlags, 1, EINVAL},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    testing::FailSpawnSetupCall(row.call, row.nth, row.error);
+    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}),
+              std::string("xdg-open could not be started (") + std::strerror(row.error) + ")");
+    EXPECT_TRUE(CallFiles().empty());
+  }
+  // Each failure was one call's: the next start goes through.
+  EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}), std::nullopt);
+  EXPECT_EQ(Calls(), std::vector<Call>{Call{"http://x"}});
 }
 
 }  // namespace

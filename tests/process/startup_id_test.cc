@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/linux/launch_announcer.h"
 #include "platform/platform.h"
 #include "process/temp_folder.h"
 
@@ -79,9 +78,9 @@ TEST(OpenerEnvironmentTest, StartupIdIsTheAnnouncedOneOnly) {
     }
     std::optional<FixedAnnouncer> announcer;
     if (row.announced) announcer.emplace(*row.announced);
-    SetLaunchAnnouncer(announcer ? &*announcer : nullptr);
-    EXPECT_EQ(DefaultSystem().ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}), std::nullopt);
-    SetLaunchAnnouncer(nullptr);
+    EXPECT_EQ(MakeSystem(announcer ? &*announcer : nullptr)
+                  ->ShellOpen({TargetForm::kWebAddress, "http:x", "", ""}),
+              std::nullopt);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

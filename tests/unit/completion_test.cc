@@ -23,8 +23,7 @@ struct Step {
   std::string last_prefix;
 };
 
-void RunSteps(const std::vector<Text>& names, const std::vector<Step>& steps,
-              FakeField::Chars chars = FakeField::Chars::kUtf8) {
+void RunSteps(const std::vector<Text>& names, const std::vector<Step>& steps) {
   commands = Catalogue();
   for (const Text& n : names) {
     ac& r = commands.Create();
@@ -33,7 +32,6 @@ void RunSteps(const std::vector<Text>& names, const std::vector<Step>& steps,
   }
   lastPrefix = Text();
   FakeField field;
-  field.chars = chars;
   for (size_t i = 0; i < steps.size(); ++i) {
     const Step& s = steps[i];
     SCOPED_TRACE(::testing::Message() << "step " << i + 1 << " '" << s.action << "'");
@@ -91,56 +89,44 @@ TEST(CompletionTest, ShorterNameCannotBeKeptByRemovingTheSuggestion) {
 }
 
 TEST(CompletionTest, RemovingTheSuggestionRemovesTheWholeLastCharacter) {
-  using Chars = FakeField::Chars;
   // Letters of the narrow form, as the command file and the field give them.
   const std::string e2 = "\xC3\xA9";             // "é" in UTF-8
   const std::string euro = "\xE2\x82\xAC";       // three bytes
   const std::string pizza = "\xF0\x9F\x8D\x95";  // four bytes
-  const std::string e1 = "\xE9";                 // "é" in a single-byte code page
+  const std::string e1 = "\xE9";                 // "é" in Latin-1: starts no UTF-8 letter
   const std::string none;
   const struct {
     const char* name;
-    Chars chars;
     std::string command;  // the one name in the catalogue
     std::vector<Step> steps;
   } cases[] = {
       {"one-byte letter",
-       Chars::kUtf8,
        "google",
        {{"g", "google", "oogle", 1, "g"}, {"\b", none, none, 0, none}}},
       {"two-byte letter",
-       Chars::kUtf8,
        e2 + "cole",
        {{e2, e2 + "cole", "cole", 2, e2}, {"\b", none, none, 0, none}}},
       {"three-byte letter",
-       Chars::kUtf8,
        euro + "uro",
        {{euro, euro + "uro", "uro", 3, euro}, {"\b", none, none, 0, none}}},
       {"four-byte letter",
-       Chars::kUtf8,
        pizza + "pizza",
        {{pizza, pizza + "pizza", "pizza", 4, pizza}, {"\b", none, none, 0, none}}},
       // "x" is completed again, to the whole name.
       {"letter after ascii",
-       Chars::kUtf8,
        "x" + e2 + "a",
        {{"x" + e2, "x" + e2 + "a", "a", 3, "x" + e2}, {"\b", "x" + e2 + "a", e2 + "a", 1, "x"}}},
-      {"ascii after ascii",
-       Chars::kUtf8,
-       "abc",
-       {{"ab", "abc", "c", 2, "ab"}, {"\b", "abc", "bc", 1, "a"}}},
-      {"one-byte code page",
-       Chars::kOneByte,
+      {"ascii after ascii", "abc", {{"ab", "abc", "c", 2, "ab"}, {"\b", "abc", "bc", 1, "a"}}},
+      {"byte that is not UTF-8",
        e1 + "cole",
        {{e1, e1 + "cole", "cole", 1, e1}, {"\b", none, none, 0, none}}},
-      {"one-byte code page, after a letter",
-       Chars::kOneByte,
+      {"byte that is not UTF-8, after another",
        e1 + e1 + "t",
        {{e1 + e1, e1 + e1 + "t", "t", 2, e1 + e1}, {"\b", e1 + e1 + "t", e1 + "t", 1, e1}}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    RunSteps({FromNarrow(row.command)}, row.steps, row.chars);
+    RunSteps({FromNarrow(row.command)}, row.steps);
   }
 }
 

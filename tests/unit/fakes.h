@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf16_narrower.h"
+#include "encoding/utf8.h"
 #include "platform/platform.h"
-#include "platform/utf16_narrower.h"
 
 namespace tarvelo::testing {
 
@@ -74,7 +74,7 @@ class FakeSystem : public System {
     const File& file = it->second;
     FileRead read{.found = file.found};
     if (file.found != FileFound::kRead && file.found != FileFound::kReadError) return read;
-    Utf16Narrower narrower(*this, sink);
+    Utf16Narrower narrower(sink);
     narrower.Expect(file.bytes.size());
     for (size_t at = 0; at < file.bytes.size(); at += piece) {
       narrower.Append(std::string_view(file.bytes).substr(at, piece));
@@ -82,32 +82,6 @@ class FakeSystem : public System {
     read.bytes = file.bytes.size();
     read.encoding = narrower.Finish();
     return read;
-  }
-  // ASCII as it is, every other character as "<U+XXXX>", so that a test sees
-  // which characters arrived; a surrogate without its partner in the one
-  // call shows as "<unpaired XXXX>", which a real system could not narrow.
-  std::string NarrowFromUtf16(std::u16string_view text) override {
-    std::string out;
-    char spelled[24];
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char16_t u = text[i];
-      const bool high = u >= 0xD800 && u <= 0xDBFF;
-      const bool low_next = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-      if (u < 0x80) {
-        out += static_cast<char>(u);
-        continue;
-      }
-      if (high && low_next) {
-        const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (text[++i] - 0xDC00);
-        std::snprintf(spelled, sizeof spelled, "<U+%04X>", static_cast<unsigned>(c));
-      } else if (u >= 0xD800 && u <= 0xDFFF) {
-        std::snprintf(spelled, sizeof spelled, "<unpaired %04X>", static_cast<unsigned>(u));
-      } else {
-        std::snprintf(spelled, sizeof spelled, "<U+%04X>", static_cast<unsigned>(u));
-      }
-      out += spelled;
-    }
-    return out;
   }
   [[noreturn]] void EndProgram() override {
     ++ended;
@@ -131,14 +105,10 @@ class FakeSystem : public System {
 // A text field that behaves like a single-line input: text, selection, caret.
 class FakeField : public TextField {
  public:
-  // How the field counts the characters of the narrow form.
-  enum class Chars { kUtf8, kOneByte };
-
   std::string text;
   int32_t anchor = 0;
   int32_t caret = 0;
   int set_text_calls = 0;
-  Chars chars = Chars::kUtf8;
   bool backspace = false;  // the latest edit was Backspace
 
   std::string ReadText() override { return text; }
@@ -185,16 +155,6 @@ class FakeField : public TextField {
   }
 
  private:
-  // Where the last character of t begins, as the field counts the
-  // characters that one Backspace removes.
-  int32_t LastCharacterStart(std::string_view t) const {
-    if (t.empty()) return 0;
-    size_t i = t.size() - 1;
-    if (chars == Chars::kUtf8) {
-      while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
-    }
-    return static_cast<int32_t>(i);
-  }
   void RemoveSelection() {
     const auto [from, to] = std::minmax(anchor, caret);
     text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));

@@ -133,6 +133,9 @@ TEST(ReaderTest, TheStartOfAByteOrderMarkAloneIsALine) {
       {"EF", "\xEF", {"\xEF"}},
       {"EF BB and a line end", "\xEF\xBB\n", {"\xEF\xBB"}},
       {"the whole mark is none", "\xEF\xBB\xBF", {}},
+      // ReadFile has decoded a UTF-16 file: bytes that look like its mark are text.
+      {"FF FE", "\xFF\xFE", {"\xFF\xFE"}},
+      {"FE FF and a line end", "\xFE\xFF\n", {"\xFE\xFF"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,6 +268,7 @@ std::string Utf16(std::u16string_view text, bool little) {
 TEST(LoadTest, ReadsCommandIniThroughTheSystem) {
   using testing::FakeSystem;
   const std::string utf8 = "title=T\r\n[NEW]\r\nname=a\r\npath=b\r\n[NEW]\r\n";
+  const std::string fffd = "\xEF\xBF\xBD";  // U+FFFD, the replacement character
   static const struct {
     const char* what;
     std::string bytes;
@@ -289,29 +293,29 @@ TEST(LoadTest, ReadsCommandIniThroughTheSystem) {
       {"UTF-16LE",
        Utf16(u"title=T\r\n[NEW]\r\nname=caf\u00E9\r\npath=b", true),
        FileFound::kRead,
-       {"caf<U+00E9>|b|0"},
+       {"caf\xC3\xA9|b|0"},
        {"T"}},
       {"UTF-16BE",
        Utf16(u"[NEW]\nname=a\npath=\u4E2D/$$1\nparam=1", false),
        FileFound::kRead,
-       {"a|<U+4E2D>/$$1|1"},
+       {"a|\xE4\xB8\xAD/$$1|1"},
        {}},
       {"UTF-16 surrogate pair",
        Utf16(u"[NEW]\nname=\U0001F600\npath=b", true),
        FileFound::kRead,
-       {"<U+1F600>|b|0"},
+       {"\xF0\x9F\x98\x80|b|0"},
        {}},
       {"UTF-16 lone surrogates",
        Utf16(u"[NEW]\nname=\xD83D"
              u"a\xDE00\npath=b\xD83D",
              false),
        FileFound::kRead,
-       {"<U+FFFD>a<U+FFFD>|b<U+FFFD>|0"},
+       {fffd + "a" + fffd + "|b" + fffd + "|0"},
        {}},
       {"UTF-16 odd byte at the end",
        Utf16(u"[NEW]\nname=a\npath=b", true) + "x",
        FileFound::kRead,
-       {"a|b<U+FFFD>|0"},
+       {"a|b" + fffd + "|0"},
        {}},
   };
   for (const auto& c : cases) {

@@ -1,10 +1,9 @@
-#include "platform/utf16_narrower.h"
+#include "encoding/utf16_narrower.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "fakes.h"
 #include "support/collecting_sink.h"
 
 namespace tarvelo {
@@ -12,10 +11,13 @@ namespace {
 
 using namespace std::literals;
 
+const std::string kFffd = "\xEF\xBF\xBD";      // U+FFFD, the replacement character
+const std::string kGrin = "\xF0\x9F\x98\x80";  // U+1F600, a surrogate pair in UTF-16
+
 // Every row is fed whole, and in every split into two pieces and into pieces
 // of one byte: a mark, a code unit or a surrogate pair cut between pieces
-// reads the same as one that is not. The fake system spells each character
-// it is asked to narrow, so a pair split in two would show as "<unpaired".
+// reads the same as one that is not; a pair split in two would read as two
+// replacement characters.
 TEST(Utf16NarrowerTest, DecodesWhateverThePieces) {
   using E = FileEncoding;
   static const struct {
@@ -30,20 +32,20 @@ TEST(Utf16NarrowerTest, DecodesWhateverThePieces) {
       {"UTF-8 mark is no UTF-16 mark", "\xEF\xBB\xBF[", "\xEF\xBB\xBF[", E::kNarrow},
       {"mark alone, little endian", "\xFF\xFE", "", E::kUtf16Le},
       {"mark alone, big endian", "\xFE\xFF", "", E::kUtf16Be},
-      {"little endian", "\xFF\xFEn\0=\0\xE9\0\r\0\n\0"sv, "n=<U+00E9>\r\n", E::kUtf16Le},
-      {"big endian", "\xFE\xFF\0n\x4E\x2D\0\n"sv, "n<U+4E2D>\n", E::kUtf16Be},
+      {"little endian", "\xFF\xFEn\0=\0\xE9\0\r\0\n\0"sv, "n=\xC3\xA9\r\n", E::kUtf16Le},
+      {"big endian", "\xFE\xFF\0n\x4E\x2D\0\n"sv, "n\xE4\xB8\xAD\n", E::kUtf16Be},
       {"zero code unit kept", "\xFF\xFE\0\0a\0"sv, "\0a"s, E::kUtf16Le},
-      {"surrogate pair", "\xFF\xFE\x3D\xD8\x00\xDE"sv, "<U+1F600>", E::kUtf16Le},
-      {"pair, big endian", "\xFE\xFF\xD8\x3D\xDE\x00"sv, "<U+1F600>", E::kUtf16Be},
-      {"high surrogate then a letter", "\xFF\xFE\x3D\xD8x\0"sv, "<U+FFFD>x", E::kUtf16Le},
-      {"two high surrogates then a low one", "\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"sv,
-       "<U+FFFD><U+1F600>", E::kUtf16Le},
-      {"low surrogate alone", "\xFF\xFE\x00\xDEx\0"sv, "<U+FFFD>x", E::kUtf16Le},
-      {"high surrogate at the end", "\xFF\xFEx\0\x3D\xD8"sv, "x<U+FFFD>", E::kUtf16Le},
-      {"odd byte at the end", "\xFF\xFEx\0y"sv, "x<U+FFFD>", E::kUtf16Le},
-      {"odd zero byte at the end", "\xFF\xFEx\0\0"sv, "x<U+FFFD>", E::kUtf16Le},
-      {"odd zero byte, big endian", "\xFE\xFF\0x\0"sv, "x<U+FFFD>", E::kUtf16Be},
-      {"high surrogate and an odd byte at the end", "\xFE\xFF\xD8\x3D\xDE", "<U+FFFD><U+FFFD>",
+      {"surrogate pair", "\xFF\xFE\x3D\xD8\x00\xDE"sv, kGrin, E::kUtf16Le},
+      {"pair, big endian", "\xFE\xFF\xD8\x3D\xDE\x00"sv, kGrin, E::kUtf16Be},
+      {"high surrogate then a letter", "\xFF\xFE\x3D\xD8x\0"sv, kFffd + "x", E::kUtf16Le},
+      {"two high surrogates then a low one", "\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"sv, kFffd + kGrin,
+       E::kUtf16Le},
+      {"low surrogate alone", "\xFF\xFE\x00\xDEx\0"sv, kFffd + "x", E::kUtf16Le},
+      {"high surrogate at the end", "\xFF\xFEx\0\x3D\xD8"sv, "x" + kFffd, E::kUtf16Le},
+      {"odd byte at the end", "\xFF\xFEx\0y"sv, "x" + kFffd, E::kUtf16Le},
+      {"odd zero byte at the end", "\xFF\xFEx\0\0"sv, "x" + kFffd, E::kUtf16Le},
+      {"odd zero byte, big endian", "\xFE\xFF\0x\0"sv, "x" + kFffd, E::kUtf16Be},
+      {"high surrogate and an odd byte at the end", "\xFE\xFF\xD8\x3D\xDE", kFffd + kFffd,
        E::kUtf16Be},
   };
   for (const auto& row : cases) {
@@ -57,9 +59,8 @@ TEST(Utf16NarrowerTest, DecodesWhateverThePieces) {
     for (const auto& pieces : splits) {
       SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(pieces.size()) +
                    " pieces, the first of " + std::to_string(pieces[0].size()) + " bytes");
-      testing::FakeSystem system;
       CollectingSink out;
-      Utf16Narrower narrower(system, out);
+      Utf16Narrower narrower(out);
       narrower.Expect(row.bytes.size());
       for (const std::string_view piece : pieces) narrower.Append(piece);
       EXPECT_EQ(narrower.Finish(), row.encoding);
@@ -76,11 +77,10 @@ TEST(Utf16NarrowerTest, LongFileOfPairs) {
   std::string want;
   for (int i = 0; i < 100000; ++i) {
     bytes += i % 3 == 0 ? "a\0"s : "\x3D\xD8\x00\xDE"s;
-    want += i % 3 == 0 ? "a" : "<U+1F600>";
+    want += i % 3 == 0 ? "a" : kGrin;
   }
-  testing::FakeSystem system;
   CollectingSink out;
-  Utf16Narrower narrower(system, out);
+  Utf16Narrower narrower(out);
   narrower.Append(bytes);
   EXPECT_EQ(narrower.Finish(), FileEncoding::kUtf16Le);
   EXPECT_EQ(out.got, want);

@@ -33,10 +33,10 @@ TEST(WidgetUtf8Test, MakesValidTextAndMapsPositions) {
       {"mark, letter, cut", "\xE9t\xE9", kMark + "t", {0, 3, 4, 4}},
       {"lone continuation byte", "\x80!", kMark + "!", {0, 3, 4}},
       {"lead byte followed by ascii", "\xC3!", kMark + "!", {0, 3, 4}},
+      // Each byte of a sequence that is not well formed (the encoding's rule,
+      // tests/unit/utf8_test.cc) is replaced on its own.
       {"overlong slash", "\xC0\xAF", kMark + kMark, {0, 3, 6}},
-      {"overlong three-byte form", "\xE0\x80\x80", kMark + kMark + kMark, {0, 3, 6, 9}},
       {"surrogate", "\xED\xA0\x80", kMark + kMark + kMark, {0, 3, 6, 9}},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", kMark + kMark + kMark + kMark, {0, 3, 6, 9, 12}},
       {"mark, then a cut letter", "\xFF\xE2\x82", kMark, {0, 3, 3, 3}},
       {"valid letter after a bad byte", "\xFE\xC3\xA9", kMark + "\xC3\xA9", {0, 3, 3, 5}},
   };

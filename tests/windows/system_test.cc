@@ -235,23 +235,6 @@ TEST_F(SystemTest, ReadFileReadsOnlyARegularFile) {
   CloseHandle(pipe);
 }
 
-// Every character, whatever the system's code page.
-TEST_F(SystemTest, NarrowFromUtf16GivesUtf8) {
-  static const struct {
-    std::u16string_view text;
-    std::string narrow;
-  } cases[] = {
-      {u"plain", "plain"},
-      {u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},
-      {u"\u4E2D\u6587", "\xE4\xB8\xAD\xE6\x96\x87"},
-      {u"\U0001F600", "\xF0\x9F\x98\x80"},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.narrow);
-    EXPECT_EQ(system_.NarrowFromUtf16(row.text), row.narrow);
-  }
-}
-
 TEST_F(SystemTest, ExecutablePathNamesThisProgram) {
   const fs::path exe(system_.ExecutablePath());
   EXPECT_TRUE(exe.is_absolute()) << exe;

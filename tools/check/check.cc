@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "encoding/utf8.h"
 #include "names.h"
 #include "placeholders.h"
-#include "platform/utf8.h"
 #include "quote.h"
 #include "record_lines.h"
 #include "variables.h"

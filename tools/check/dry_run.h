@@ -39,9 +39,6 @@ class DryRunSystem final : public System {
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     return real_.ReadFile(path, sink);
   }
-  std::string NarrowFromUtf16(std::u16string_view text) override {
-    return real_.NarrowFromUtf16(text);
-  }
   [[noreturn]] void EndProgram() override;
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/utf8.h"
+#include "encoding/utf8.h"
 #include "platform/windows/wide.h"
 #include "terminal.h"
 

@@ -18,17 +18,17 @@
 #include <vector>
 
 #include "platform/linux/compose_cache.h"
+#include "platform/linux/x11_window_manager.h"
 
 namespace tarvelo {
 namespace {
 
 // FLTK's own error handlers, which fl_open_display(Display*) does not
-// install: a protocol error is no failure and the program goes on; a lost
-// connection ends the program. The launcher writes nothing unless it fails,
-// so neither a protocol error nor one of FLTK's warnings (an input method
-// server that XMODIFIERS names but that does not run, say) is written.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
+// install: a protocol error is no failure and the program goes on
+// (IgnoreXError); a lost connection ends the program. The launcher writes
+// nothing unless it fails, so neither a protocol error nor one of FLTK's
+// warnings (an input method server that XMODIFIERS names but that does not
+// run, say) is written.
 void SayNothing(const char*, ...) {}
 
 int EndOnLostConnection(Display*) {

@@ -20,7 +20,6 @@
 #include "platform/linux/fltk_internals.h"
 #include "platform/linux/fltk_widgets.h"
 #include "platform/linux/held_input.h"
-#include "platform/linux/launch_announcer.h"
 #include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/linux/x11_launcher_claim.h"
@@ -28,7 +27,6 @@
 #include "platform/linux/x11_startup_notification.h"
 #include "platform/linux/x11_window_manager.h"
 #include "platform/platform.h"
-#include "platform/utf8.h"
 
 namespace tarvelo {
 namespace {
@@ -48,8 +46,7 @@ constexpr const char* kWindowInstance = "tarvelo";
 
 class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
  public:
-  FltkToolkit() { SetLaunchAnnouncer(this); }
-  ~FltkToolkit() override { SetLaunchAnnouncer(nullptr); }
+  LaunchAnnouncer* Announcer() override { return this; }
 
   // A launch is made for the key that confirmed the text, the OK button's:
   // the desktop lets the window it brings take the focus only for a user

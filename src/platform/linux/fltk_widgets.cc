@@ -42,7 +42,7 @@ int FieldInput::handle(int event) {
       (Fl::event_state() & kModifiers)) {
     return Fl_Input::handle(event);
   }
-  if (mark() != position() && std::max(mark(), position()) == size()) {
+  if (AcceptsSuggestion(mark(), position(), size())) {
     position(size());
     return 1;
   }

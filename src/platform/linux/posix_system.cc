@@ -10,15 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/launch_announcer.h"
+#include "encoding/utf16_narrower.h"
 #include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
-#include "platform/utf16_narrower.h"
 
 extern char** environ;
 
@@ -46,6 +46,8 @@ std::vector<std::string> OpenerEnvironment(const std::string& startup_id) {
 
 class PosixSystem final : public System {
  public:
+  explicit PosixSystem(LaunchAnnouncer* announcer) : announcer_(announcer) {}
+
   std::string CurrentDirectory() override {
     // Grown until the whole path fits: a cut one would name another folder.
     for (size_t size = 1024;; size *= 2) {
@@ -110,7 +112,7 @@ class PosixSystem final : public System {
     } else if (!S_ISREG(st.st_mode)) {
       read.found = FileFound::kNotRegular;
     } else {
-      Utf16Narrower narrower(*this, sink);
+      Utf16Narrower narrower(sink);
       narrower.Expect(static_cast<uint64_t>(st.st_size));
       read.found = FileFound::kRead;
       char chunk[1 << 16];
@@ -131,34 +133,6 @@ class PosixSystem final : public System {
     return read;
   }
 
-  std::string NarrowFromUtf16(std::u16string_view text) override {
-    // The narrow form on Linux is UTF-8; the text holds whole pairs only.
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (size_t i = 0; i < text.size(); ++i) {
-      char32_t c = text[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-      }
-      if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-    return out;
-  }
-
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {
     // xdg-open is started directly with the target as its one argument, never
     // through a shell, in a session of its own with its streams on /dev/null,
@@ -171,21 +145,30 @@ class PosixSystem final : public System {
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
+    // Each step of the set-up is checked: one that failed unseen would start
+    // xdg-open with the launcher's streams or in the launcher's session.
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd <= 2; ++fd) {
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error == 0) {
+      for (int fd = 0; error == 0 && fd <= 2; ++fd) {
+        error = posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                                 fd == 0 ? O_RDONLY : O_WRONLY, 0);
+      }
+      if (error == 0) error = posix_spawnattr_init(&attributes);
+      if (error == 0) {
+        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        pid_t pid;
+        // glibc's posix_spawnp waits until the child has run exec and answers
+        // its error too: no xdg-open on PATH, one that may not be run, a
+        // missing interpreter.
+        if (error == 0) {
+          error = posix_spawnp(&pid, program, &actions, &attributes, argv, envp.data());
+        }
+        posix_spawnattr_destroy(&attributes);
+      }
+      posix_spawn_file_actions_destroy(&actions);
     }
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid;
-    // glibc's posix_spawnp waits until the child has run exec and answers its
-    // error too: no xdg-open on PATH, one that may not be run, a missing
-    // interpreter.
-    const int error = posix_spawnp(&pid, program, &actions, &attributes, argv, envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
     if (error == 0) return std::nullopt;
     return std::string("xdg-open could not be started (") + std::strerror(error) + ")";
   }
@@ -202,19 +185,20 @@ class PosixSystem final : public System {
     std::exit(1);
   }
 
-  // Asked for a startup id before each launch; set by SetLaunchAnnouncer.
-  LaunchAnnouncer* announcer_ = nullptr;
+ private:
+  // Asked for a startup id before each launch; none for no announcement.
+  LaunchAnnouncer* const announcer_;
 };
-
-PosixSystem& TheSystem() {
-  static PosixSystem system;
-  return system;
-}
 
 }  // namespace
 
-void SetLaunchAnnouncer(LaunchAnnouncer* announcer) { TheSystem().announcer_ = announcer; }
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer* announcer) {
+  return std::make_unique<PosixSystem>(announcer);
+}
 
-System& DefaultSystem() { return TheSystem(); }
+System& DefaultSystem() {
+  static const std::unique_ptr<System> system = MakeSystem(nullptr);
+  return *system;
+}
 
 }  // namespace tarvelo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "encoding/utf8.h"
 #include "platform/linux/widget_utf8.h"
 
 namespace tarvelo {
@@ -19,10 +20,7 @@ std::string Quoted(std::string_view value) {
 
 std::string ShownName(std::string_view name) {
   std::string valid = ToWidgetUtf8(name).text;
-  if (valid.size() <= kMaxNameBytes) return valid;
-  size_t cut = kMaxNameBytes;
-  while (cut > 0 && (static_cast<unsigned char>(valid[cut]) & 0xC0) == 0x80) --cut;
-  valid.resize(cut);
+  valid.resize(CharacterStart(valid, kMaxNameBytes));
   return valid;
 }
 

@@ -1,7 +1,9 @@
 // The one thing the launcher asks of sway, over sway's IPC socket: to put
 // the launcher's window in its place. sway floats a window whose size is
 // fixed and centres it, whatever place the window asks for, and it tells
-// no frame; only a command to sway moves the window.
+// no frame; only a command to sway moves the window. sway's IPC is a protocol
+// of its own, not X's: the window manager's X messages are in
+// x11_window_manager.h.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/utf8.h"
+#include "encoding/utf8.h"
 
 namespace tarvelo {
 namespace {

@@ -24,10 +24,6 @@ constexpr auto kStartingAnswerWait = std::chrono::milliseconds(1000);
 // without the claim.
 constexpr int kMostHolders = 3;
 
-// Errors of the requests to a holder that may be gone by the time they
-// reach the server; whether it is gone shows in what it answers.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
 }  // namespace
 
 std::string LauncherClaimName(int screen) { return "_TARVELO_LAUNCHER_S" + std::to_string(screen); }
@@ -86,29 +82,20 @@ Window LauncherClaim::TakeUnlessHeld(Window passed_over, const std::function<voi
 }
 
 bool LauncherClaim::AskToBringForward(Window holder, Time time) {
+  // Errors of the requests to a holder that may be gone by the time they
+  // reach the server; whether it is gone shows in what it answers.
   const auto previous = XSetErrorHandler(IgnoreXError);
   // Its end ends the wait.
   XSelectInput(display_, holder, StructureNotifyMask);
   // Its window, once shown, is named on the holder's own window.
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  const bool there = XGetWindowProperty(display_, holder, name_, 0, 1, False, XA_WINDOW, &type,
-                                        &format, &items, &after, &data) == Success;
-  if (data != nullptr) XFree(data);
+  const Property32 named(display_, holder, name_, XA_WINDOW, 1);
+  const bool shown = named.items().size() == 1;
   bool answered = false;
-  if (there) {
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = holder;
-    request.xclient.message_type = name_;
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = static_cast<long>(own_);
-    request.xclient.data.l[1] = static_cast<long>(time);
-    XSendEvent(display_, holder, False, NoEventMask, &request);
+  if (named.answered()) {
+    SendClientMessage(display_, holder, NoEventMask, holder, name_,
+                      {static_cast<long>(own_), static_cast<long>(time)});
     XFlush(display_);
-    const auto deadline = Clock::now() + (items == 1 ? kAnswerWait : kStartingAnswerWait);
+    const auto deadline = Clock::now() + (shown ? kAnswerWait : kStartingAnswerWait);
     // The holder answers with a property on this start's own window.
     XEvent event;
     while (!answered) {

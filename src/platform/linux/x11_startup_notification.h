@@ -1,6 +1,9 @@
 // Startup notification on X: the launch the user asked for is announced to
 // the desktop before the opener starts, so that the window it brings may take
-// the focus. Plain Xlib; nothing here knows the toolkit.
+// the focus. A protocol of its own (freedesktop.org's, its messages in 20-byte
+// client-message pieces to the root window, for the desktop's launch feedback),
+// apart from the window manager's in x11_window_manager.h. Plain Xlib; nothing
+// here knows the toolkit.
 #pragma once
 
 #include <X11/Xlib.h>

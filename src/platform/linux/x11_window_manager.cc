@@ -1,4 +1,5 @@
-// The window-manager protocol (EWMH and the Motif hints) over Xlib.
+// The window-manager protocol (EWMH and the Motif hints) and the X
+// protocol's shared pieces over Xlib.
 #include "platform/linux/x11_window_manager.h"
 
 #include <X11/Xatom.h>
@@ -41,34 +42,50 @@ Atom Intern(Display* display, const char* name) { return XInternAtom(display, na
 // root window.
 void SendToWindowManager(Display* display, int screen, Window window, const char* message,
                          std::initializer_list<long> data) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = Intern(display, message);
-  event.xclient.format = 32;
-  std::copy(data.begin(), data.end(), event.xclient.data.l);
-  XSendEvent(display, RootWindow(display, screen), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  SendClientMessage(display, RootWindow(display, screen),
+                    SubstructureRedirectMask | SubstructureNotifyMask, window,
+                    Intern(display, message), data);
 }
 
 }  // namespace
 
 std::span<const char* const> WindowManagerAtoms() { return kAtoms; }
 
-bool ReadCardinals(Display* display, Window window, Atom property, Atom type, unsigned long* values,
-                   size_t count) {
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+Property32::Property32(Display* display, Window window, Atom property, Atom type, long most) {
   Atom actual_type = None;
   int actual_format = 0;
   unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  const int status =
-      XGetWindowProperty(display, window, property, 0, static_cast<long>(count), False, type,
-                         &actual_type, &actual_format, &items, &after, &data);
-  const bool ok = status == Success && actual_format == 32 && items == count;
-  // Xlib hands 32-bit properties back as longs.
-  if (ok) std::copy_n(reinterpret_cast<unsigned long*>(data), count, values);
-  if (data != nullptr) XFree(data);
-  return ok;
+  answered_ = XGetWindowProperty(display, window, property, 0, most, False, type, &actual_type,
+                                 &actual_format, &items, &after, &data_) == Success;
+  if (answered_ && data_ != nullptr && actual_type == type && actual_format == 32) {
+    values_ = reinterpret_cast<const unsigned long*>(data_);
+    count_ = items;
+  }
+}
+
+Property32::~Property32() {
+  if (data_ != nullptr) XFree(data_);
+}
+
+bool ReadCardinals(Display* display, Window window, Atom property, Atom type, unsigned long* values,
+                   size_t count) {
+  const Property32 read(display, window, property, type, static_cast<long>(count));
+  if (read.items().size() != count) return false;
+  std::copy_n(read.items().begin(), count, values);
+  return true;
+}
+
+void SendClientMessage(Display* display, Window destination, long event_mask, Window window,
+                       Atom type, std::initializer_list<long> data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = type;
+  event.xclient.format = 32;
+  std::copy(data.begin(), data.end(), event.xclient.data.l);
+  XSendEvent(display, destination, False, event_mask, &event);
 }
 
 bool WindowManagerRunning(Display* display, int screen) {
@@ -84,21 +101,9 @@ bool WindowManagerRunning(Display* display, int screen) {
 bool WindowManagerSupports(Display* display, int screen, const char* feature) {
   // Far more than any window manager lists, read in the one request.
   constexpr long kMostAtoms = 4096;
-  Atom actual_type = None;
-  int actual_format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(
-      display, RootWindow(display, screen), Intern(display, "_NET_SUPPORTED"), 0, kMostAtoms, False,
-      XA_ATOM, &actual_type, &actual_format, &items, &after, &data);
-  bool found = false;
-  if (status == Success && actual_format == 32 && data != nullptr) {
-    // Xlib hands 32-bit properties back as longs.
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    found = std::find(atoms, atoms + items, Intern(display, feature)) != atoms + items;
-  }
-  if (data != nullptr) XFree(data);
-  return found;
+  const Property32 supported(display, RootWindow(display, screen),
+                             Intern(display, "_NET_SUPPORTED"), XA_ATOM, kMostAtoms);
+  return std::ranges::find(supported.items(), Intern(display, feature)) != supported.items().end();
 }
 
 void SetWindowStyle(Display* display, Window window) {

@@ -1,14 +1,18 @@
 // What the launcher's window asks of the X server and the window manager,
 // in plain Xlib: the window's style and names, the frame it will get, the
-// desktop and focus it is given, and the atoms these need. Every message the
-// launcher sends the window manager is built here. Nothing here knows the
-// toolkit.
+// desktop and focus it is given, and the atoms these need; and the protocol's
+// pieces that the layer's other X files use: reading a property, sending a
+// client message, letting a request's errors pass. Every message the launcher
+// sends the window manager or another launcher is built here; the startup
+// notification (x11_startup_notification.h) is a protocol of its own. Nothing
+// here knows the toolkit.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -26,10 +30,45 @@ struct FrameExtents {
 // cache.
 std::span<const char* const> WindowManagerAtoms();
 
+// An X error handler that lets every error pass: for requests whose failure
+// does no harm, or shows in what the server answers (a window gone by the
+// time they reach it).
+int IgnoreXError(Display* display, XErrorEvent* error);
+
+// A 32-bit property of a window as the server sent it, read in one round
+// trip and held until this goes.
+class Property32 {
+ public:
+  // Reads up to most items of window's property, which is to be of type.
+  Property32(Display* display, Window window, Atom property, Atom type, long most);
+  ~Property32();
+  Property32(const Property32&) = delete;
+  Property32& operator=(const Property32&) = delete;
+
+  // Whether the server answered; not when window is gone, say (an error,
+  // which the error handler is to let pass).
+  bool answered() const { return answered_; }
+  // The items read; none when the property is missing or of another type or
+  // format. Xlib hands 32-bit items back as longs.
+  std::span<const unsigned long> items() const { return {values_, count_}; }
+
+ private:
+  unsigned char* data_ = nullptr;  // Xlib's, freed with XFree
+  const unsigned long* values_ = nullptr;
+  size_t count_ = 0;
+  bool answered_ = false;
+};
+
 // Reads a 32-bit property of count items into values; false (values
 // untouched) when it is missing or of another format or length.
 bool ReadCardinals(Display* display, Window window, Atom property, Atom type, unsigned long* values,
                    size_t count);
+
+// Sends a 32-bit client message of type about window to destination, for the
+// clients that select event_mask on it (none: destination's own client).
+// Queued, not flushed.
+void SendClientMessage(Display* display, Window destination, long event_mask, Window window,
+                       Atom type, std::initializer_list<long> data);
 
 // Whether an EWMH window manager runs on the screen: the root names a window
 // that names itself.

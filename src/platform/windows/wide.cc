@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/utf8.h"
+#include "encoding/utf8.h"
 
 namespace tarvelo {
 
@@ -37,10 +37,7 @@ std::string Utf8(std::wstring_view wide) {
 }
 
 int32_t WidePosition(std::string_view utf8, int32_t byte_position) {
-  auto at =
-      static_cast<size_t>(std::clamp<int32_t>(byte_position, 0, static_cast<int32_t>(utf8.size())));
-  // The start of the character that holds the byte at `at`.
-  if (at < utf8.size()) at = static_cast<size_t>(LastCharacterStart(utf8.substr(0, at + 1)));
+  const size_t at = CharacterStart(utf8, static_cast<size_t>(std::max(byte_position, 0)));
   return static_cast<int32_t>(Wide(utf8.substr(0, at)).size());
 }
 

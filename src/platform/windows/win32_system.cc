@@ -14,7 +14,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/windows/file_text.h"
+#include "encoding/file_text.h"
+#include "platform/windows/code_page.h"
 #include "platform/windows/url_protocol.h"
 #include "platform/windows/wide.h"
 
@@ -174,11 +175,8 @@ FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
   }
   sink.Expect((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
   HandleSource source(file.get());
-  return ReadFileText(source, *this, GetACP(), sink);
-}
-
-std::string Win32System::NarrowFromUtf16(std::u16string_view text) {
-  return Utf8(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
+  Win32CodePage code_page(GetACP());
+  return ReadFileText(source, code_page, sink);
 }
 
 void Win32System::EndProgram() { std::exit(0); }
@@ -217,9 +215,14 @@ void Win32System::EndProgramFailed(const std::string& line) {
   std::exit(1);
 }
 
+// Windows lets a process that the foreground process started take the
+// foreground: there is nothing to announce, and the toolkit offers no
+// announcer.
+std::unique_ptr<System> MakeSystem(LaunchAnnouncer*) { return std::make_unique<Win32System>(); }
+
 System& DefaultSystem() {
-  static Win32System system;
-  return system;
+  static const std::unique_ptr<System> system = MakeSystem(nullptr);
+  return *system;
 }
 
 }  // namespace tarvelo

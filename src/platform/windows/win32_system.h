@@ -21,10 +21,8 @@ class Win32System : public System {
   std::optional<std::string> EnvironmentValue(const std::string& name) override;
   // CreateFileW for reading, never on a folder; GetFileType and
   // GetFileInformationByHandle tell a regular file, ReadFileText
-  // (file_text.h) takes its bytes, in the system's code page GetACP().
+  // (encoding/file_text.h) takes its bytes, in the system's code page GetACP().
   FileRead ReadFile(const std::string& path, ByteSink& sink) override;
-  // WideCharToMultiByte to UTF-8.
-  std::string NarrowFromUtf16(std::u16string_view text) override;
   [[noreturn]] void EndProgram() override;
 
   // ShellExecuteW with the whole target as it is: the shell understands every

@@ -16,7 +16,6 @@
 
 #include "platform/event_queue.h"
 #include "platform/platform.h"
-#include "platform/utf8.h"
 #include "platform/windows/wide.h"
 
 namespace tarvelo {
@@ -70,9 +69,9 @@ class Field final : public TextField {
   bool AcceptSuggestion() {
     DWORD from = 0, to = 0;
     SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    const auto end = static_cast<DWORD>(GetWindowTextLengthW(hwnd_));
-    if (from == to || to != end) return false;
-    SendMessageW(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
+    const int end = GetWindowTextLengthW(hwnd_);
+    if (!AcceptsSuggestion(static_cast<int32_t>(from), static_cast<int32_t>(to), end)) return false;
+    SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
     return true;
   }
 

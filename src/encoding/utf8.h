@@ -1,5 +1,5 @@
-// UTF-8 well-formedness, the one rule both platform layers and the checker
-// read the narrow form by.
+// UTF-8 well-formedness and where its characters begin: the one rule by which
+// the core, both platform layers and the checker read the narrow form.
 #pragma once
 
 #include <cstddef>
@@ -23,5 +23,10 @@ bool IsUtf8(std::string_view bytes);
 // starts none. A sequence cut short at the end counts as one character.
 // 0 for the empty text.
 int32_t LastCharacterStart(std::string_view narrow);
+
+// Where the character that holds narrow[at] begins, read as LastCharacterStart
+// reads: at itself when a character begins there. narrow.size() when at lies
+// beyond the text. Cutting a text there never leaves part of a character.
+size_t CharacterStart(std::string_view narrow, size_t at);
 
 }  // namespace tarvelo

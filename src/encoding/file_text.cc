@@ -1,22 +1,15 @@
-#include "platform/windows/file_text.h"
+#include "encoding/file_text.h"
 
-#include <windows.h>
-
-#include <array>
 #include <cstring>
-#include <string>
-#include <string_view>
 
-#include "platform/utf16_narrower.h"
-#include "platform/utf8.h"
-#include "platform/windows/wide.h"
+#include "encoding/byte_order_mark.h"
+#include "encoding/utf16_narrower.h"
+#include "encoding/utf8.h"
 
 namespace tarvelo {
 namespace {
 
 constexpr size_t kPiece = size_t{1} << 16;
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};
 
 // How many bytes at the start of bytes are below 128, eight at a time.
 size_t AsciiPrefix(std::string_view bytes) {
@@ -29,7 +22,7 @@ size_t AsciiPrefix(std::string_view bytes) {
   return i;
 }
 
-// The first reading: tells the file's marks, passes the bytes on as long as
+// The first reading: tells the file's mark, passes the bytes on as long as
 // that settles how to take them, and otherwise checks whether the rest is
 // UTF-8 without passing it on.
 class FirstPass {
@@ -43,49 +36,51 @@ class FirstPass {
     kNotUtf8,   // from held_at on: not UTF-8
   };
 
-  FirstPass(System& system, ByteSink& sink) : utf16_(system, sink), sink_(sink) {}
+  explicit FirstPass(ByteSink& sink) : sink_(sink) {}
 
   void Append(std::string_view bytes) {
-    while (state_ == State::kSniffing && !bytes.empty()) {
-      start_ += bytes.front();
-      bytes.remove_prefix(1);
-      Sniff(false);
+    if (state_ == State::kSniffing) {
+      bytes.remove_prefix(mark_.Take(bytes));
+      if (!mark_.mark()) return;
+      Decided();
     }
     Take(bytes);
   }
 
   // At the end of the file.
   void Finish() {
-    if (state_ == State::kSniffing) Sniff(true);
-    if (state_ == State::kUtf16) utf16_encoding_ = utf16_.Finish();
+    if (state_ == State::kSniffing) {
+      mark_.Finish();
+      Decided();
+    }
+    if (state_ == State::kUtf16) utf16_->Finish();
     if (state_ == State::kChecking && !pending_.empty()) state_ = State::kNotUtf8;
   }
 
   State state() const { return state_; }
   uint64_t held_at() const { return held_at_; }
-  FileEncoding utf16_encoding() const { return utf16_encoding_; }
+  FileEncoding utf16_encoding() const {
+    return mark_.mark() == ByteOrderMark::kUtf16Le ? FileEncoding::kUtf16Le
+                                                   : FileEncoding::kUtf16Be;
+  }
 
  private:
-  void Sniff(bool at_end) {
-    if (start_ == kUtf8Mark) {
-      state_ = State::kUtf8Mark;
-      sink_.Append(start_);
-      return;
-    }
-    for (const std::string_view mark : kUtf16Marks) {
-      if (start_ == mark) {
+  void Decided() {
+    switch (*mark_.mark()) {
+      case ByteOrderMark::kUtf8:
+        state_ = State::kUtf8Mark;
+        sink_.Append(mark_.taken());
+        break;
+      case ByteOrderMark::kUtf16Le:
+      case ByteOrderMark::kUtf16Be:
         state_ = State::kUtf16;
-        utf16_.Append(start_);
-        return;
-      }
+        utf16_.emplace(*mark_.mark() == ByteOrderMark::kUtf16Le, sink_);
+        break;
+      case ByteOrderMark::kNone:
+        state_ = State::kAscii;
+        Take(mark_.taken());
+        break;
     }
-    const auto begins = [&](std::string_view mark) {
-      return mark.substr(0, start_.size()) == start_;
-    };
-    if (!at_end && (begins(kUtf8Mark) || begins(kUtf16Marks[0]) || begins(kUtf16Marks[1]))) return;
-    state_ = State::kAscii;
-    const std::string start = std::move(start_);
-    Take(start);
   }
 
   void Take(std::string_view bytes) {
@@ -94,7 +89,7 @@ class FirstPass {
         if (!bytes.empty()) sink_.Append(bytes);
         break;
       case State::kUtf16:
-        utf16_.Append(bytes);
+        utf16_->Append(bytes);
         break;
       case State::kAscii: {
         const size_t ascii = AsciiPrefix(bytes);
@@ -144,26 +139,19 @@ class FirstPass {
     }
   }
 
-  Utf16Narrower utf16_;
   ByteSink& sink_;
   State state_ = State::kSniffing;
-  std::string start_;     // the first bytes, while they may be a mark
+  MarkSniffer mark_;
+  std::optional<Utf16Decoder> utf16_;
   uint64_t held_at_ = 0;  // the first byte not passed on, once above 127
   std::string pending_;   // a sequence cut at the end of the last piece
-  FileEncoding utf16_encoding_ = FileEncoding::kNarrow;
 };
 
 // Bytes in a code page of one or two bytes a character, to UTF-8.
 class CodePageDecoder {
  public:
-  CodePageDecoder(unsigned code_page, ByteSink& sink) : code_page_(code_page), sink_(sink) {
-    CPINFO info{};
-    if (GetCPInfo(code_page, &info) && info.MaxCharSize == 2) {
-      for (size_t i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2) {
-        for (unsigned b = info.LeadByte[i]; b <= info.LeadByte[i + 1]; ++b) lead_[b] = true;
-      }
-    }
-  }
+  CodePageDecoder(CodePage& code_page, ByteSink& sink)
+      : code_page_(code_page), sink_(sink), lead_(code_page.LeadBytes()) {}
 
   void Append(std::string_view bytes) {
     std::string joined;
@@ -204,31 +192,26 @@ class CodePageDecoder {
 
  private:
   void Decode(std::string_view bytes) {
-    if (bytes.empty()) return;
-    const int size = static_cast<int>(bytes.size());
-    const int units = MultiByteToWideChar(code_page_, 0, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(units), L'\0');
-    MultiByteToWideChar(code_page_, 0, bytes.data(), size, wide.data(), units);
-    sink_.Append(Utf8(wide));
+    if (!bytes.empty()) sink_.Append(code_page_.ToUtf8(bytes));
   }
 
   // Shorter runs of ASCII are decoded with the letters around them, so that
   // a file of letters and short words costs few conversions.
   static constexpr size_t kAsciiRun = 256;
 
-  unsigned code_page_;
+  CodePage& code_page_;
   ByteSink& sink_;
-  std::array<bool, 256> lead_{};
+  const std::array<bool, 256> lead_;
   std::string held_;  // a lead byte whose trail byte the next piece holds
 };
 
 }  // namespace
 
-FileRead ReadFileText(ByteSource& source, System& system, unsigned code_page, ByteSink& sink) {
+FileRead ReadFileText(ByteSource& source, CodePage& code_page, ByteSink& sink) {
   FileRead read;
   read.found = FileFound::kRead;
   std::string buffer(kPiece, '\0');
-  FirstPass first(system, sink);
+  FirstPass first(sink);
   using State = FirstPass::State;
   for (;;) {
     const std::optional<size_t> n = source.Read(buffer.data(), buffer.size());
@@ -256,13 +239,15 @@ FileRead ReadFileText(ByteSource& source, System& system, unsigned code_page, By
   // Read again from the first byte above 127, as it is or decoded.
   const bool utf8 = first.state() == State::kChecking;
   read.encoding = utf8 ? FileEncoding::kUtf8 : FileEncoding::kCodePage;
-  if (!utf8) read.code_page = code_page;
+  if (!utf8) read.code_page = code_page.Number();
   read.bytes = first.held_at();
   if (!source.Rewind(first.held_at())) {
     read.found = FileFound::kReadError;
     return read;
   }
-  CodePageDecoder decoder(code_page, sink);
+  // The code page is asked for its lead bytes only when a file needs it.
+  std::optional<CodePageDecoder> decoder;
+  if (!utf8) decoder.emplace(code_page, sink);
   for (;;) {
     const std::optional<size_t> n = source.Read(buffer.data(), buffer.size());
     if (!n) {
@@ -275,10 +260,10 @@ FileRead ReadFileText(ByteSource& source, System& system, unsigned code_page, By
     if (utf8) {
       sink.Append(piece);
     } else {
-      decoder.Append(piece);
+      decoder->Append(piece);
     }
   }
-  if (!utf8) decoder.Finish();
+  if (decoder) decoder->Finish();
   return read;
 }
 

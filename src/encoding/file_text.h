@@ -1,11 +1,16 @@
-// How the Windows system layer takes a file's bytes: by its mark; without
-// one, as they are when they are UTF-8 throughout, and otherwise decoded
-// from the system's legacy code page, in which such files were saved.
+// How a file's bytes are taken when the file itself must tell its encoding:
+// by its mark; without one, as they are when they are UTF-8 throughout, and
+// otherwise decoded from a legacy code page, in which such files were saved.
+// The Windows system layer reads its files so; the code page's conversion is
+// the system's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -25,8 +30,24 @@ class ByteSource {
   ~ByteSource() = default;
 };
 
+// A code page of one or two bytes a character, and its conversion.
+class CodePage {
+ public:
+  // The number the system knows it by.
+  virtual uint32_t Number() = 0;
+  // For each byte value, whether it begins a character of two bytes, whose
+  // second byte may have any value, one below 128 too.
+  virtual std::array<bool, 256> LeadBytes() = 0;
+  // Whole characters of the code page as UTF-8; a lead byte with no second
+  // byte, at the very end of a file, as the conversion reads it alone.
+  virtual std::string ToUtf8(std::string_view bytes) = 0;
+
+ protected:
+  ~CodePage() = default;
+};
+
 // Reads source to its end into sink. A file that begins with a UTF-16 mark
-// goes through Utf16Narrower (kUtf16Le, kUtf16Be); one that begins with the
+// goes through Utf16Decoder (kUtf16Le, kUtf16Be); one that begins with the
 // UTF-8 mark, or has none and is UTF-8 throughout, reaches sink as it is
 // (kUtf8); any other is decoded from code_page to UTF-8 (kCodePage), a
 // double-byte character split between two reads kept whole.
@@ -37,6 +58,6 @@ class ByteSource {
 // than twice and no more than one piece of the file is held at a time.
 // found is kRead, or kReadError when a read or the rewind failed, with what
 // came before it in sink; bytes is how far into the file the reads came.
-FileRead ReadFileText(ByteSource& source, System& system, unsigned code_page, ByteSink& sink);
+FileRead ReadFileText(ByteSource& source, CodePage& code_page, ByteSink& sink);
 
 }  // namespace tarvelo

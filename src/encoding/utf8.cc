@@ -1,4 +1,4 @@
-#include "platform/utf8.h"
+#include "encoding/utf8.h"
 
 #include <algorithm>
 
@@ -57,6 +57,11 @@ int32_t LastCharacterStart(std::string_view narrow) {
     i += std::max<size_t>(length, 1);
   }
   return static_cast<int32_t>(start);
+}
+
+size_t CharacterStart(std::string_view narrow, size_t at) {
+  if (at >= narrow.size()) return narrow.size();
+  return static_cast<size_t>(LastCharacterStart(narrow.substr(0, at + 1)));
 }
 
 }  // namespace tarvelo
