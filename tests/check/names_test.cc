@@ -11,7 +11,11 @@ namespace {
 
 std::string Names(const Catalogue& catalogue) {
   std::string out;
-  for (size_t i = 0; i < catalogue.size(); ++i) out += "[" + ToNarrow(catalogue[i].name) + "]";
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    out += '[';
+    out += ToNarrow(catalogue[i].name);
+    out += ']';
+  }
   return out;
 }
 
