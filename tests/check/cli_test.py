@@ -224,9 +224,10 @@ HANDLER_COMMAND = "recorder.exe %1"
 
 # Rows for --try: a command file, the text, the exact output and exit status.
 # D:/ and C:/ name nothing on Linux, so such targets become web addresses.
-# "{file}" stands for how the platform's opener spells a local path's scheme
-# ("file://" before an absolute path on Linux, "file:" before a drive under
-# Wine); a pair gives the Linux line and the Windows line.
+# "{local}" before a path (and its anchor) stands for how the platform's
+# opener is given a local file: a "file://" URI on Linux, the plain path in
+# Windows' spelling, its anchor left behind, under Wine; a pair gives the
+# Linux line and the Windows line.
 TRY_CASES = [
     ("one parameter takes the whole argument text", b"[NEW]\nname=n\npath=C:/notes/$$1.txt\nparam=1\n",
      "n shopping list",
@@ -252,15 +253,15 @@ TRY_CASES = [
     ("pruned records are not run", b"[NEW]\nname=g\n[NEW]\nname=g\npath=kept\n", "g",
      ['command.ini:3: text "g" invokes the command "g"', "opens: http:kept", ("opener gets: http://kept", "opener gets: http:kept")], 0),
     ("existing relative file beside the command file", b"[NEW]\nname=r\npath=readme.txt\n", "r",
-     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt", "opener gets: {file}{dir}/readme.txt"], 0),
+     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt", "opener gets: {local}{dir}/readme.txt"], 0),
     ("anchor is kept after the file", b"[NEW]\nname=r\npath=readme.txt#setup\n", "r",
-     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt#setup", "opener gets: {file}{dir}/readme.txt#setup"], 0),
+     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt#setup", "opener gets: {local}{dir}/readme.txt#setup"], 0),
     ("folder written with a trailing backslash", b"[NEW]\nname=s\npath=sub\\\n", "s",
-     ['command.ini:1: text "s" invokes the command "s"', "opens: file:{dir}/sub", "opener gets: {file}{dir}/sub"], 0),
+     ['command.ini:1: text "s" invokes the command "s"', "opens: file:{dir}/sub", "opener gets: {local}{dir}/sub"], 0),
     ("empty target opens the command file's folder", b"[NEW]\nname=h\npath=$$1\nparam=1\n", "h",
-     ['command.ini:1: text "h" invokes the command "h"', "opens: file:{dir}", "opener gets: {file}{dir}"], 0),
+     ['command.ini:1: text "h" invokes the command "h"', "opens: file:{dir}", "opener gets: {local}{dir}"], 0),
     ("dot dot opens the parent folder", b"[NEW]\nname=u\npath=sub/../..\n", "u",
-     ['command.ini:1: text "u" invokes the command "u"', "opens: file:{parent}", "opener gets: {file}{parent}"], 0),
+     ['command.ini:1: text "u" invokes the command "u"', "opens: file:{parent}", "opener gets: {local}{parent}"], 0),
     ("missing relative file is a web address", b"[NEW]\nname=m\npath=nothing\\x.txt\n", "m",
      ['command.ini:1: text "m" invokes the command "m"', "opens: http:nothing\\x.txt", "opener gets: http:nothing\\x.txt"], 0),
     ("known scheme in any letter case passes unchanged", b"[NEW]\nname=w\npath=HTTP://Example.org/$$1\nparam=1\n",
@@ -344,12 +345,27 @@ class Runner:
         return [file + ": read as UTF-8"] + lines
 
     def platform(self, line):
-        """line for this platform: a (Linux, Windows) pair picked, {file} and
-        {handler} spelled."""
+        """line for this platform: a (Linux, Windows) pair picked, {handler}
+        spelled."""
         if isinstance(line, tuple):
             line = line[1] if self.wine else line[0]
-        return (line.replace("{file}", "file:" if self.wine else "file://")
-                .replace("{handler}", HANDLER_COMMAND if self.wine else "recorder.desktop"))
+        return line.replace("{handler}", HANDLER_COMMAND if self.wine else "recorder.desktop")
+
+    def local(self, path, anchor="", uri_path=None):
+        """What the opener is given for the local path (with anchor): on Linux
+        a file URI of uri_path (the path percent-encoded where it must be),
+        under Wine the plain path with backslashes and no anchor."""
+        if self.wine:
+            return path.replace("/", "\\")
+        return "file://" + (uri_path or path) + anchor
+
+    def localised(self, line):
+        """line with the path after "{local}" as the opener is given it."""
+        if "{local}" not in line:
+            return line
+        before, rest = line.split("{local}", 1)
+        path, hash_sign, anchor = rest.partition("#")
+        return before + self.local(path, hash_sign + anchor)
 
     def register_test_scheme(self, folder):
         """Gives the desktop a handler for tarvelo-test and for nothing else:
@@ -477,9 +493,10 @@ def run_all(run, program, wine):
                 f.write(contents)
             # Started from elsewhere: relative targets still refer to the file's folder.
             out, status, _ = run(["files/command.ini", "--try", text], tmp)
-            want = [run.platform(line).replace("command.ini:", "files/command.ini:", 1)
-                    .replace("{dir}", run.native(folder))
-                    .replace("{parent}", run.native(os.path.realpath(tmp)))
+            want = [run.localised(run.platform(line)
+                                  .replace("command.ini:", "files/command.ini:", 1)
+                                  .replace("{dir}", run.native(folder))
+                                  .replace("{parent}", run.native(os.path.realpath(tmp))))
                     for line in want_out]
             compare("--try: " + name, (out, status),
                     (run.noted(want, "files/command.ini"), want_status))
@@ -506,12 +523,12 @@ def run_all(run, program, wine):
             run.env["HOME"] = folder
         try:
             rows = [("r", 1, [f"opens: file:{here}/readme.txt",
-                              run.platform("opener gets: {file}") + here + "/readme.txt"]),
+                              "opener gets: " + run.local(here + "/readme.txt")]),
                     ("u", 4, [f"command.ini:6: {unset} is not set; the path opens as written",
                               "opens: http:" + unset_path, "opener gets: http:" + unset_path])]
             if not wine:
                 rows.append(("h", 7, [f"opens: file:{here}/sub",
-                                      run.platform("opener gets: {file}") + here + "/sub"]))
+                                      "opener gets: " + run.local(here + "/sub")]))
             for text, marker, lines in rows:
                 out, status, _ = run(["command.ini", "--try", text], folder)
                 compare("--try with variables: " + text, (out, status), (run.noted(
@@ -536,11 +553,12 @@ def run_all(run, program, wine):
         for text, anchor in (("r", ""), ("r #top", "#top")):
             out, status, _ = run(["C#/notes/command.ini", "--try", text], tmp)
             here = run.native(folder)
-            opener_gets = run.platform(("file://" + here.replace("#", "%23"), "file:" + here))
+            opener_gets = run.local(here + "/readme.txt", anchor,
+                                    here.replace("#", "%23") + "/readme.txt")
             compare("--try in a folder with #: " + text, (out, status), (run.noted([
                 f'C#/notes/command.ini:1: text "{text}" invokes the command "r"',
                 f"opens: file:{here}/readme.txt{anchor}",
-                f"opener gets: {opener_gets}/readme.txt{anchor}"], "C#/notes/command.ini"), 0))
+                f"opener gets: {opener_gets}"], "C#/notes/command.ini"), 0))
 
     # Arguments and folders in any script: the command file in a folder named
     # in Cyrillic, a Cyrillic name and word tried, a relative target beside it.
@@ -553,11 +571,12 @@ def run_all(run, program, wine):
                     "[NEW]\nname=r\npath=readme.txt\n".encode())
         here = run.native(folder)
         # xdg-open gets a file URI, its letters beyond ASCII percent-encoded.
-        uri_here = here if wine else here.replace("Папка", "%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0")
+        uri_here = here.replace("Папка", "%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0")
         wiki = "https://ru.wikipedia.org/wiki/москва"
         for text, marker, target, opener_gets in (
                 ("вики москва", 1, wiki, wiki),
-                ("r", 5, f"file:{here}/readme.txt", run.platform("{file}") + uri_here + "/readme.txt")):
+                ("r", 5, f"file:{here}/readme.txt",
+                 run.local(here + "/readme.txt", uri_path=uri_here + "/readme.txt"))):
             out, status, _ = run(["Папка/command.ini", "--try", text], tmp)
             want = run.noted([f'Папка/command.ini:{marker}: text "{text}" invokes the command '
                               f'"{text.split()[0]}"', f"opens: {target}",

@@ -181,8 +181,6 @@ FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
 
 void Win32System::EndProgram() { std::exit(0); }
 
-std::string OpenerArgument(const OpenRequest& request) { return request.Whole(); }
-
 std::optional<std::string> Win32System::SchemeHandler(const std::string& scheme) {
   const std::optional<std::wstring> handler = UrlProtocolHandler(scheme);
   if (!handler) return std::nullopt;

@@ -25,8 +25,8 @@ class Win32System : public System {
   FileRead ReadFile(const std::string& path, ByteSink& sink) override;
   [[noreturn]] void EndProgram() override;
 
-  // ShellExecuteW with the whole target as it is: the shell understands every
-  // form the opener builds. A result of 32 or less is the failure.
+  // ShellExecuteW with OpenerArgument(request) (shell_argument.cc). A result
+  // of 32 or less is the failure.
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   // A URL protocol registered in HKEY_CLASSES_ROOT (UrlProtocolHandler).
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;
