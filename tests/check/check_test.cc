@@ -203,6 +203,34 @@ TEST(CheckCommandFile, FindingsComeInLineOrder) {
   EXPECT_EQ(result.findings[1].message, "line has no \"=\" and is passed over");
 }
 
+// A file that Windows decoded from its code page is UTF-8 once decoded: the
+// lines named are those of the file as saved.
+TEST(CheckCommandFile, LinesOfAFileReadInTheCodePage) {
+  const std::string code_page =
+      "line holds bytes that are not valid UTF-8, so the launcher reads the whole file in the "
+      "system's code page (was the file saved in another encoding?)";
+  static const struct {
+    const char* name;
+    std::string_view decoded, as_saved;
+    std::vector<std::string> findings;
+  } cases[] = {
+      {"each line that is not UTF-8 as saved",
+       "[NEW]\nname=caf\xC3\xA9\npath=b\n\xC3\xA9=x\n",
+       "[NEW]\nname=caf\xE9\npath=b\n\xE9=x\n",
+       {"2: " + code_page, "4: unknown key \"\xC3\xA9\"; line passed over", "4: " + code_page}},
+      {"lines counted as the reader counts them",
+       std::string_view("a=\xC3\xA9\0\r\nb=\xC3\xA9", 12),
+       std::string_view("a=\xE9\0\r\nb=\xE9", 10),
+       {"1: unknown key \"a\"; line passed over", "1: " + code_page,
+        "3: unknown key \"b\"; line passed over", "3: " + code_page}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    testing::FakeSystem system;
+    EXPECT_EQ(Lines(CheckCommandFile(system, row.decoded, row.as_saved)), row.findings);
+  }
+}
+
 TEST(UnencodedQueryWords, Table) {
   const std::string no_scheme =
       "\"$$1\" stands after \"?\" in an address without a scheme; typed words are not encoded: "

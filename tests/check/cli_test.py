@@ -177,13 +177,22 @@ LINUX_CASES = [
 ]
 
 # Windows (Wine's code page is 1252) says how it read every file: a file
-# without a mark that is not UTF-8 in the system's code page.
+# without a mark that is not UTF-8 in the system's code page, the lines that
+# made it so named.
+CODE_PAGE_LINE = ("line holds bytes that are not valid UTF-8, so the launcher reads the whole "
+                  "file in the system's code page (was the file saved in another encoding?)")
 WINDOWS_CASES = [
-    ("a file that is not UTF-8 is read in the system's code page",
+    ("a file that is not UTF-8 is read in the system's code page, its lines named",
      b"[NEW]\nname=caf\xe9 \xe9\npath=b\n\xe9=x\n", [],
      ["command.ini: read as Windows-1252 (the system's code page)",
+      "command.ini:2: " + CODE_PAGE_LINE,
       'command.ini:4: unknown key "\xc3\xa9"; line passed over',
+      "command.ini:4: " + CODE_PAGE_LINE,
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("a UTF-8 file with one stray byte", b"[NEW]\nname=\xd0\xb2\npath=b\xff\n", [],
+     ["command.ini: read as Windows-1252 (the system's code page)",
+      "command.ini:3: " + CODE_PAGE_LINE,
+      "command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 1),
     ("UTF-8 without a mark is UTF-8",
      b"[NEW]\nname=\xd0\xb2\npath=b\n\xd0\xb2=x\n", [],
      ["command.ini: read as UTF-8",
@@ -200,10 +209,12 @@ WINDOWS_CASES = [
     ("the first two bytes of a byte-order mark alone", b"\xef\xbb", [],
      ["command.ini: read as Windows-1252 (the system's code page)",
       'command.ini:1: line has no "=" and is passed over',
+      "command.ini:1: " + CODE_PAGE_LINE,
       "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
     ("the first byte of a byte-order mark alone", b"\xef", [],
      ["command.ini: read as Windows-1252 (the system's code page)",
       'command.ini:1: line has no "=" and is passed over',
+      "command.ini:1: " + CODE_PAGE_LINE,
       "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
 ]
 

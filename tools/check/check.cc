@@ -109,14 +109,37 @@ std::string CrLineEndsMessage(const LineRead& line) {
   }
 }
 
+// The lines of bytes as the reader numbers them (a line feed or a zero byte
+// ends one) that are not valid UTF-8.
+std::vector<Finding> LinesNotUtf8(std::string_view bytes, const std::string& message) {
+  std::vector<Finding> found;
+  int32_t number = 0;
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end =
+        std::min(bytes.find_first_of(std::string_view("\n\0", 2), start), bytes.size());
+    ++number;
+    if (!IsUtf8(bytes.substr(start, end - start))) found.push_back({number, message});
+    start = end + 1;
+  }
+  return found;
+}
+
 }  // namespace
 
-CheckResult CheckCommandFile(System& system, std::string_view bytes) {
+CheckResult CheckCommandFile(System& system, std::string_view bytes, std::string_view as_saved) {
   CheckResult result;
 
   Catalogue catalogue;
   RecordLineMap lines_of;
-  std::vector<Finding> not_utf8;  // after the others of their line
+  // After the others of their line. A file decoded from a code page is UTF-8
+  // now: its lines are judged as saved.
+  std::vector<Finding> not_utf8;
+  if (!as_saved.empty()) {
+    not_utf8 = LinesNotUtf8(as_saved,
+                            "line holds bytes that are not valid UTF-8, so the launcher reads the "
+                            "whole file in the system's code page (was the file saved in another "
+                            "encoding?)");
+  }
   const std::optional<int32_t> cr_line = CrLineEnds(bytes);
   ReadCommands(bytes, catalogue, nullptr, [&](const LineRead& line) {
     if (cr_line && line.number == *cr_line) {
@@ -127,7 +150,7 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes) {
       result.findings.push_back({line.number, std::move(*message)});
     const std::u16string_view raw = line.raw.View();
     const bool ascii = std::all_of(raw.begin(), raw.end(), [](char16_t c) { return c < 0x80; });
-    if (!ascii && !IsUtf8(ToNarrow(line.raw))) {
+    if (as_saved.empty() && !ascii && !IsUtf8(ToNarrow(line.raw))) {
       not_utf8.push_back({line.number,
                           "line holds bytes that are not valid UTF-8 (was the file saved in "
                           "another encoding?)"});

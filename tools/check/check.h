@@ -33,6 +33,9 @@ struct CheckResult {
 // unencoded, the variables of paths that are not set, and lines that end in
 // CR alone, which the reader joins. Schemes are judged
 // by the handlers that system names; variables by its environment.
-CheckResult CheckCommandFile(System& system, std::string_view bytes);
+// When the system decoded the file from its code page (FileEncoding::kCodePage),
+// as_saved holds the bytes as saved, whose lines are the ones judged for UTF-8.
+CheckResult CheckCommandFile(System& system, std::string_view bytes,
+                             std::string_view as_saved = {});
 
 }  // namespace tarvelo::check

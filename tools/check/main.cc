@@ -38,7 +38,8 @@ The file is read as the launcher reads it: a file saved as UTF-16 is
 decoded, and a line "FILE: read as UTF-16LE" (or BE) says so. On Windows a
 line says how every file was read: "read as UTF-8", or, for a file without a
 mark that is not UTF-8, "read as Windows-1252 (the system's code page)" or
-whichever code page the system uses.
+whichever code page the system uses, and the lines that are not UTF-8 are
+named.
 A summary follows. Exit status: 0 when nothing was reported, 1 when
 something was, 2 when FILE cannot be read (it is missing, a folder, or not
 a regular file).
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     check::TryText(system, options.file, bytes, *options.try_text, colour, std::cout);
   }
 
-  const check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes);
+  const check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes, read.as_saved);
   for (const check::Finding& f : result.findings) {
     std::cout << check::FindingLine(options.file, f.line, f.message, colour) << '\n';
   }
