@@ -61,16 +61,10 @@ class Opening:
     def opened_for(self, d, typed):
         """Types typed into a fresh launcher and Enter; the one argument of
         the handler's one call."""
-        if os.path.exists(d.record):
-            os.remove(d.record)
-        d.open_launcher()
-        d.type(typed)
-        d.key("Return")
-        self.assertEqual(d.exit_status(), 0)
+        opened = d.opened_for(typed)
         self.assertEqual(d.launcher.stderr.read(), b"")
         d.launcher.stderr.close()
         d.launcher = None
-        opened = d.opened()
         self.assertEqual(len(opened), 1, opened)
         self.assertEqual(len(opened[0]), 1, opened)
         return opened[0][0]

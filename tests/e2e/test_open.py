@@ -111,13 +111,7 @@ class Opening(unittest.TestCase):
                             f.write("some text\n")
             for name, path, _, typed, _, expected in cases:
                 with self.subTest(path=path, typed=typed):
-                    if os.path.exists(d.record):
-                        os.remove(d.record)
-                    d.open_launcher()
-                    d.type(typed)
-                    d.key("Return")
-                    self.assertEqual(d.exit_status(), 0)
-                    self.assertEqual(d.opened(), [[expected.format(**places)]])
+                    self.assertEqual(d.opened_for(typed), [[expected.format(**places)]])
 
     def test_own_folder_from_another_working_directory(self):
         with Desktop(command_file(("here", ".", 0))) as d:
