@@ -296,6 +296,11 @@ class OpenerFilesTest : public ::testing::Test {
       if (std::filesystem::is_directory(status)) return EntryKind::kFolder;
       return EntryKind::kNone;
     }
+    // The file system's own rule for "\".
+    PathStyle Style() override {
+      return std::filesystem::path::preferred_separator == '\\' ? PathStyle::kWindows
+                                                                : PathStyle::kPosix;
+    }
   };
 
   void SetUp() override {
