@@ -207,11 +207,12 @@ CheckResult CheckCommandFile(System& system, std::string_view bytes, std::string
 
   result.findings.insert(result.findings.end(), std::make_move_iterator(not_utf8.begin()),
                          std::make_move_iterator(not_utf8.end()));
-  // By line, those of one line in the order found: the keys are sorted, and
-  // each message moved once.
+  // By line, those of one line in the order found: the keys are sorted (by
+  // a merge, the findings being in line order but for runs), and each
+  // message moved once.
   std::vector<std::pair<int32_t, size_t>> order(result.findings.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = {result.findings[i].line, i};
-  std::sort(order.begin(), order.end());
+  std::stable_sort(order.begin(), order.end());
   std::vector<Finding> sorted;
   sorted.reserve(order.size());
   for (const auto& [line, i] : order) sorted.push_back(std::move(result.findings[i]));

@@ -24,10 +24,11 @@ bool IsProperPrefix(std::u16string_view prefix, std::u16string_view of) {
 std::vector<NameFate> NameFates(const Catalogue& catalogue) {
   const size_t n = catalogue.size();
   // Sorted by name, then by index; each name beside its index, so that the
-  // sort reads the names' characters and nothing of the records.
+  // sort reads the names' characters and nothing of the records. A merge
+  // sort: numbered names (cmd1, cmd2, ...) drive std::sort to its heap sort.
   std::vector<std::pair<std::u16string_view, size_t>> order(n);
   for (size_t i = 0; i < n; ++i) order[i] = {catalogue[i].name.View(), i};
-  std::sort(order.begin(), order.end());
+  std::stable_sort(order.begin(), order.end());
 
   // In this order a name's proper prefixes come before it, and every name
   // between a prefix and it begins with that prefix too: walking the names
