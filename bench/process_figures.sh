@@ -26,20 +26,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number far from the ones people and tests pick by habit, so that
-# no client meant for another server (a window manager) lands on this one.
-for display in $(shuf -i 140-399); do
-  [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-  Xvfb ":$display" -displayfd 3 -screen 0 1366x768x24 -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-  [[ -s $work/display ]] && break
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-done
-[[ -n $xvfb_pid ]] || { cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$display
+source "$(dirname "$0")/own_display.sh"
+start_own_display "$work"
 
 # Nothing from the user's own settings: a fresh home, and the real xdg-open
 # in its generic mode (no desktop named), which hands web addresses to the

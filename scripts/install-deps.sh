@@ -22,6 +22,8 @@ packages=(
   libglib2.0-bin exo-utils kde-cli-tools
   # a clipboard to paste from
   xclip
+  # the desktop's settings, font and themes that the window takes its look from
+  xsettingsd fonts-cantarell gnome-themes-extra
   # the end-to-end tests' own typist (XTest)
   libxtst-dev
   # ... with X resources (xrdb) and monitors (xrandr) set

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(reader run make_absolute substitute widget_utf8 utf16)
+targets=(reader run make_absolute substitute widget_utf8 utf16 look)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DTARVELO_FUZZ=ON -DBUILD_TESTING=OFF

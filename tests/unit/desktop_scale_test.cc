@@ -20,5 +20,21 @@ TEST(DpiFromXftResourceTest, Cases) {
   }
 }
 
+TEST(DpiFromXSettingTest, Cases) {
+  static const struct {
+    int32_t value;
+    std::optional<int> dpi;
+  } cases[] = {
+      {98304, 96},        {147456, 144},     {196608, 192},
+      {123904, 121},      {73728, 96},       {1, 96},
+      {983040, 960},      {984064, 96},      {2147483647, 96},
+      {-1, std::nullopt}, {0, std::nullopt}, {-98304, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(DpiFromXSetting(c.value), c.dpi);
+  }
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -1,9 +1,12 @@
 // Checks that a built program carries, as its manifest (RT_MANIFEST 1), a
-// declaration that it is aware of the system's DPI. A program without one is
-// stretched by Windows at any scale above 100 %, while Wine draws it at the
-// real scale either way: only its resources tell the two apart there. And
-// that the manifest sets no process code page (activeCodePage), which only
-// newer Windows versions follow: the program is to work the same on all.
+// declaration that it is aware of each monitor's DPI (per-monitor v2) and,
+// for the Windows versions before 10 that know no such thing, of the
+// system's. A program without one is stretched by Windows at any scale
+// above 100 %, and one aware of the system's DPI only is stretched on a
+// monitor of another scale, while Wine draws it at the real scale either
+// way: only its resources tell them apart there. And that the manifest sets
+// no process code page (activeCodePage), which only newer Windows versions
+// follow: the program is to work the same on all.
 //
 // Usage: dpi_manifest PROGRAM.exe. Status 0 when the manifest is as it should
 // be, 1 with the reason on standard error when it is not.
@@ -50,19 +53,21 @@ std::optional<std::string> ElementText(std::string_view xml, std::string_view na
   return std::nullopt;
 }
 
-// Whether the manifest asks for system or per-monitor awareness: the newer
-// dpiAwareness element, a list read from its first entry, wins over the
-// older dpiAware one where Windows knows both.
-bool DeclaresDpiAwareness(std::string_view xml) {
-  if (const auto awareness = ElementText(xml, "dpiAwareness")) {
-    const std::string first = Lower(Trimmed(awareness->substr(0, awareness->find(','))));
-    return first == "system" || first == "permonitor" || first == "permonitorv2";
-  }
-  if (const auto aware = ElementText(xml, "dpiAware")) {
-    const std::string value = Lower(*aware);
-    return value == "true" || value == "true/pm" || value == "per monitor";
-  }
-  return false;
+// Whether Windows 10 and later take the program as aware of each monitor's
+// DPI (v2): the first entry of the dpiAwareness list, which they read before
+// the older dpiAware element, says so.
+bool DeclaresPerMonitorV2(std::string_view xml) {
+  const auto awareness = ElementText(xml, "dpiAwareness");
+  return awareness && Lower(Trimmed(awareness->substr(0, awareness->find(',')))) == "permonitorv2";
+}
+
+// Whether the Windows versions before 10 take the program as DPI-aware: the
+// dpiAware element, the only one they read.
+bool DeclaresDpiAwarenessBefore10(std::string_view xml) {
+  const auto aware = ElementText(xml, "dpiAware");
+  if (!aware) return false;
+  const std::string value = Lower(*aware);
+  return value == "true" || value == "true/pm" || value == "per monitor";
 }
 
 int Fail(const char* program, const char* why) {
@@ -89,8 +94,13 @@ int main(int argc, char** argv) {
   }
   const std::string xml(static_cast<const char*>(data), SizeofResource(module, found));
   FreeLibrary(module);
-  if (!DeclaresDpiAwareness(xml)) {
-    return Fail(argv[1], ("its manifest declares no DPI awareness:\n" + xml).c_str());
+  if (!DeclaresPerMonitorV2(xml)) {
+    return Fail(argv[1],
+                ("its manifest declares no per-monitor (v2) DPI awareness:\n" + xml).c_str());
+  }
+  if (!DeclaresDpiAwarenessBefore10(xml)) {
+    return Fail(argv[1],
+                ("its manifest declares no DPI awareness for Windows before 10:\n" + xml).c_str());
   }
   if (ElementText(xml, "activeCodePage")) {
     return Fail(argv[1], ("its manifest sets the process code page:\n" + xml).c_str());

@@ -18,6 +18,20 @@ class Window(WineTestCase):
         self.assertEqual(result.returncode, 0,
                          "\n" + result.stdout.decode(errors="replace")[-3000:])
 
+    def test_the_fields_font_at_the_system_dpi(self):
+        # The window layer's font case again at a system scale above 96: the
+        # field has the message font as the system reports it at that scale.
+        d = self.desktop
+        self.addCleanup(d.set_system_dpi, None)
+        for dpi in (144, 192):
+            with self.row(f"{dpi} dpi"):
+                d.set_system_dpi(dpi)
+                result = d.run_program([
+                    WINE, str(d.build / "tests" / "windows" / "windows_toolkit_tests.exe"),
+                    "--gtest_filter=ToolkitTest.TheFieldHasTheMessageFontAtTheWindowsScale"])
+                self.assertEqual(result.returncode, 0,
+                                 "\n" + result.stdout.decode(errors="replace")[-3000:])
+
     def test_window_scaled_to_the_system_dpi(self):
         d = self.desktop
         # (LogPixels, outer rectangle: x, y from the screen's bottom, width, height)

@@ -1,19 +1,41 @@
 // The Win32 window layer in a real window: geometry, the events its controls
-// report and the ones it must not. Needs a display (run by e2e.py).
+// report and the ones it must not. Needs a display (run by test_window.py).
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace tarvelo {
 namespace {
 
+// The message font of the system's metrics at dpi, as Windows 10 tells it.
+LOGFONTW MessageFontAt(UINT dpi) {
+  using ForDpiCall = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+  const auto for_dpi = reinterpret_cast<ForDpiCall>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  EXPECT_NE(for_dpi, nullptr);
+  if (for_dpi != nullptr) for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+  return metrics.lfMessageFont;
+}
+
 class ToolkitTest : public testing::Test {
  protected:
   // One window for the whole program, built as the launcher builds it.
   static void SetUpTestSuite() {
+    // A message font of its own, for this program's session only: Wine's
+    // is the stock dialog font, which would tell the two apart in nothing.
+    saved_metrics_.cbSize = sizeof saved_metrics_;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof saved_metrics_, &saved_metrics_, 0);
+    NONCLIENTMETRICSW metrics = saved_metrics_;
+    std::wcscpy(metrics.lfMessageFont.lfFaceName, L"Tahoma");
+    metrics.lfMessageFont.lfHeight = -13;
+    SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     Toolkit& toolkit = DefaultToolkit();
     height_ = toolkit.PrimaryMonitor().h;
     toolkit.OpenWindow("Tarvelo", 10, height_ - 110, 280, 65);
@@ -22,6 +44,10 @@ class ToolkitTest : public testing::Test {
     toolkit.CreateButton(ButtonRole::kOk, 0, 0, 0, 0);
     toolkit.CreateButton(ButtonRole::kCancel, 0, 0, 0, 0);
     toolkit.FocusTextField();
+  }
+
+  static void TearDownTestSuite() {
+    SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof saved_metrics_, &saved_metrics_, 0);
   }
 
   static HWND Window() { return FindWindowW(L"TarveloWindow", nullptr); }
@@ -39,9 +65,85 @@ class ToolkitTest : public testing::Test {
     EXPECT_EQ(e.source, source) << what;
   }
 
+  static RECT Rect(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return r;
+  }
+
+  static RECT InPanel(HWND control) {
+    RECT r = Rect(control);
+    MapWindowPoints(nullptr, Panel(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+
+  static LOGFONTW FieldFont() {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Edit(), WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+  }
+
   static inline int height_ = 0;
   static inline TextField* field_ = nullptr;  // owned by the toolkit
+  static inline NONCLIENTMETRICSW saved_metrics_{};
 };
+
+// At the primary monitor's scale, which test_window.py also sets to 144 and
+// 192 dpi for this test alone.
+TEST_F(ToolkitTest, TheFieldHasTheMessageFontAtTheWindowsScale) {
+  using DpiCall = UINT(WINAPI*)(HWND);
+  const auto window_dpi = reinterpret_cast<DpiCall>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  ASSERT_NE(window_dpi, nullptr);
+  const UINT dpi = window_dpi(Window());
+  const LOGFONTW font = FieldFont();
+  const LOGFONTW message = MessageFontAt(dpi);
+  EXPECT_STREQ(font.lfFaceName, message.lfFaceName);
+  EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+  EXPECT_EQ(font.lfHeight, message.lfHeight);
+  // The font set above is in the system's scale.
+  EXPECT_EQ(font.lfHeight, MulDiv(MessageFontAt(96).lfHeight, static_cast<int>(dpi), 96))
+      << dpi << " dpi";
+}
+
+// Moved to a monitor of another scale, the window takes the rectangle that
+// Windows suggests, its field the layout and a font made for that scale;
+// moved back, all of it as it was.
+TEST_F(ToolkitTest, AnotherScaleRemakesTheLayoutAndTheFont) {
+  const RECT outer = Rect(Window());
+  static const struct {
+    UINT dpi;
+    RECT field;  // in the panel
+  } cases[] = {
+      {144, {15, 15, 15 + 383, 15 + 30}},
+      {192, {20, 20, 20 + 510, 20 + 40}},
+      {96, {10, 10, 10 + 255, 10 + 20}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.dpi);
+    const LONG w = MulDiv(outer.right - outer.left, static_cast<int>(row.dpi), 96);
+    const LONG h = MulDiv(outer.bottom - outer.top, static_cast<int>(row.dpi), 96);
+    RECT suggested{outer.left, outer.bottom - h, outer.left + w, outer.bottom};
+    SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(row.dpi, row.dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const RECT now = Rect(Window());
+    EXPECT_EQ(now.left, suggested.left);
+    EXPECT_EQ(now.top, suggested.top);
+    EXPECT_EQ(now.right, suggested.right);
+    EXPECT_EQ(now.bottom, suggested.bottom);
+    const RECT field = InPanel(Edit());
+    EXPECT_EQ(field.left, row.field.left);
+    EXPECT_EQ(field.top, row.field.top);
+    EXPECT_EQ(field.right, row.field.right);
+    EXPECT_EQ(field.bottom, row.field.bottom);
+    const LOGFONTW font = FieldFont();
+    const LOGFONTW message = MessageFontAt(row.dpi);
+    EXPECT_STREQ(font.lfFaceName, message.lfFaceName);
+    EXPECT_EQ(font.lfHeight, message.lfHeight);
+    EXPECT_EQ(font.lfHeight, MulDiv(-13, static_cast<int>(row.dpi), 96));
+    EXPECT_EQ(GetFocus(), Edit());
+  }
+}
 
 TEST_F(ToolkitTest, WindowAndFieldStandWhereAsked) {
   ASSERT_NE(Window(), nullptr);

@@ -89,7 +89,7 @@ constexpr const char* kFltkAtoms[] = {"WM_DELETE_WINDOW",
 // every later XInternAtom of them from its cache instead of waiting for the
 // server once for each.
 Display* ConnectToDisplay(std::span<const char* const> more_atoms,
-                          std::string (*screen_atom)(int)) {
+                          std::span<std::string (*const)(int)> screen_atoms) {
   std::setlocale(LC_CTYPE, "");
   XSetLocaleModifiers("");
   XSetIOErrorHandler(EndOnLostConnection);
@@ -112,11 +112,11 @@ Display* ConnectToDisplay(std::span<const char* const> more_atoms,
     const auto same = [name](const char* n) { return std::string_view(n) == name; };
     if (std::none_of(names.begin(), names.end(), same)) names.push_back(const_cast<char*>(name));
   }
-  std::string per_screen;
-  if (screen_atom != nullptr) {
-    per_screen = screen_atom(DefaultScreen(display));
-    names.push_back(per_screen.data());
+  std::vector<std::string> per_screen;
+  for (const auto screen_atom : screen_atoms) {
+    per_screen.push_back(screen_atom(DefaultScreen(display)));
   }
+  for (std::string& name : per_screen) names.push_back(name.data());
   std::vector<Atom> atoms(names.size());
   XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
   return display;

@@ -17,11 +17,11 @@ namespace tarvelo {
 constexpr int kNoDisplayStatus = 1;
 
 // Opens the display as fl_open_display() would, with every atom FLTK
-// interns, more_atoms and the name screen_atom gives for the default screen
+// interns, more_atoms and the names screen_atoms give for the default screen
 // interned in one round trip. When no display can be opened, says so on
 // standard error and ends the program with kNoDisplayStatus.
 Display* ConnectToDisplay(std::span<const char* const> more_atoms,
-                          std::string (*screen_atom)(int screen));
+                          std::span<std::string (*const)(int screen)> screen_atoms);
 
 // Gives FLTK the display (fl_display). FLTK opens the input method then,
 // which takes a while, and creates a window at once.

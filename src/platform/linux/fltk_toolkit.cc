@@ -11,17 +11,25 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/event_queue.h"
+#include "platform/linux/desktop_scale.h"
 #include "platform/linux/early_keyboard.h"
 #include "platform/linux/fltk_internals.h"
+#include "platform/linux/fltk_look.h"
 #include "platform/linux/fltk_widgets.h"
 #include "platform/linux/held_input.h"
+#include "platform/linux/look/desktop_look.h"
+#include "platform/linux/look/font_name.h"
+#include "platform/linux/look/xsettings.h"
+#include "platform/linux/scheme_handler.h"
 #include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
+#include "platform/linux/x11_desktop_settings.h"
 #include "platform/linux/x11_launcher_claim.h"
 #include "platform/linux/x11_screen.h"
 #include "platform/linux/x11_startup_notification.h"
@@ -72,11 +80,16 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     Connect();
     early_keys_.Poll();
     frame_ = {x, y, w, h};
+    // Known before the window shows, so that it never shows in other
+    // colours; read while the window manager answers.
+    look_ = ReadDesktopLook(XdgPlacesFromEnvironment(), Setting("Net/ThemeName"),
+                            Setting("Gtk/FontName"));
     extents_ = AwaitFrameExtents(fl_display, extents_request_);
     const Rect client = ClientFor(frame_, extents_, LowestClient());
     Fl_Group::current(nullptr);
     window_ = std::make_unique<LauncherWindow>(client.x, client.y, client.w, client.h, queue_);
     window_->end();
+    if (look_.colors) window_->color(FltkColor(look_.colors->window));
     window_->size_range(client.w, client.h, client.w, client.h);
     window_->xclass(kWindowInstance);
     SetTitle(title);
@@ -100,8 +113,18 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   TextField& CreateTextField(int x, int y, int w, int h) override {
     Fl_Group::current(nullptr);
     field_ = std::make_unique<FltkTextField>(x, y, w, h, queue_);
-    field_->widget().textsize(AtDpi(field_->widget().textsize(), Dpi()));
-    panel_->add(field_->widget());
+    Fl_Input& input = field_->widget();
+    // Named only: FLTK opens the font where it first draws the field.
+    int pixels = 0;
+    if (look_.font) {
+      font_name_ = FltkFontName(*look_.font);
+      Fl::set_font(FL_FREE_FONT, font_name_.c_str());
+      input.textfont(FL_FREE_FONT);
+      pixels = FontPixels(*look_.font, Dpi());
+    }
+    input.textsize(pixels > 0 ? pixels : AtDpi(input.textsize(), Dpi()));
+    if (look_.colors) SetFieldColors(input, *look_.colors);
+    panel_->add(input);
     return *field_;
   }
 
@@ -127,6 +150,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     // keys over. The grab keeps later keys here until the focus comes.
     Fl::enable_im();
     early_keys_.HandOver(fl_xid(window_.get()));
+    if (look_.colors) SetBorderShades(*look_.colors);
     window_->redraw();
     // The field's font is opened in the first drawing, after the keys
     // already waiting when the window shows: fontconfig's start-up takes
@@ -170,18 +194,30 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   // 20 px and 6 below, at the desktop's scale.
   int LowestClient() { return AtDpi(36, Dpi()); }
 
+  // The desktop's settings' scale where they publish one, else the X
+  // resources'.
   int Dpi() {
     if (dpi_ == 0) {
       Connect();
-      dpi_ = DesktopDpi(fl_display);
+      const auto published = XSettingInteger(settings_, "Xft/DPI");
+      dpi_ =
+          (published ? DpiFromXSetting(*published) : std::nullopt).value_or(DesktopDpi(fl_display));
     }
     return dpi_;
+  }
+
+  std::string Setting(std::string_view name) const {
+    return XSettingString(settings_, name).value_or(std::string());
   }
 
   // Opens the display and, before anything else, takes the keyboard.
   void Connect() {
     if (fl_display != nullptr || handed_over_) return;
-    Display* display = ConnectToDisplay(WindowManagerAtoms(), LauncherClaimName);
+    std::vector<const char*> atoms(WindowManagerAtoms().begin(), WindowManagerAtoms().end());
+    atoms.push_back(kXSettingsProperty);
+    static constexpr std::string (*kScreenAtoms[])(int) = {LauncherClaimName,
+                                                           XSettingsSelectionName};
+    Display* display = ConnectToDisplay(atoms, kScreenAtoms);
     const int screen = DefaultScreen(display);
     // The keyboard is taken once the start goes on: a start that hands over
     // must not swallow keys meant for the launcher it hands over to.
@@ -195,6 +231,8 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     if (wm_running_ && WindowManagerSupports(display, screen, "_NET_REQUEST_FRAME_EXTENTS")) {
       extents_request_ = SendFrameExtentsRequest(display, screen, kProbeWidth, kProbeHeight);
     }
+    // The scale, theme and font the desktop publishes, while it answers.
+    settings_ = ReadXSettings(display, screen).value_or(XSettingList());
     GiveDisplayToFltk(display);
     Fl::add_system_handler(
         [](void* event, void* self) {
@@ -292,6 +330,10 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   bool handed_over_ = false;  // another launcher's window took this start
   LauncherClaim claim_;
   bool gave_up_claim_ = false;  // since the last event handed out
+
+  XSettingList settings_;  // the desktop's, as it published them
+  DesktopLook look_;
+  std::string font_name_;  // FLTK's, which it keeps only a pointer to
   // Parents before their children: the children, destroyed first, leave
   // their parents before the parents go.
   std::unique_ptr<LauncherWindow> window_;

@@ -1,11 +1,13 @@
 #include "platform/linux/fltk_widgets.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <algorithm>
 #include <utility>
 
+#include "platform/linux/text_baseline.h"
 #include "platform/linux/x11_startup_notification.h"
 
 namespace tarvelo {
@@ -47,6 +49,24 @@ int FieldInput::handle(int event) {
     return 1;
   }
   return key == FL_Tab ? 1 : Fl_Input::handle(event);
+}
+
+void FieldInput::draw() {
+  const Fl_Boxtype b = box();
+  const int x0 = x() + Fl::box_dx(b), y0 = y() + Fl::box_dy(b);
+  const int width = w() - Fl::box_dw(b), height = h() - Fl::box_dh(b);
+  clear_damage(FL_DAMAGE_ALL);
+  draw_box(b, color());
+  fl_font(textfont(), textsize());
+  int ink_x = 0, ink_top = 0, ink_w = 0, ink_h = 0;
+  fl_text_extents("Hg", ink_x, ink_top, ink_w, ink_h);
+  const int line = fl_height();
+  const int move = BaselineMove(height, {line, fl_descent(), ink_top, ink_top + ink_h});
+  // Given the line's own height, FLTK puts the line at the top it is given,
+  // and clips to it: the field's clip keeps it inside the border.
+  fl_push_clip(x0, y0, width, height);
+  drawtext(x0, y0 + (height - line) / 2 + move, width, line);
+  fl_pop_clip();
 }
 
 FltkTextField::FltkTextField(int x, int y, int w, int h, EventQueue& queue)

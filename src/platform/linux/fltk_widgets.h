@@ -51,6 +51,9 @@ class FieldInput final : public Fl_Input {
  public:
   using Fl_Input::Fl_Input;
   int handle(int event) override;
+  // As Fl_Input draws, the line moved as BaselineMove says, and whole each
+  // time: FLTK's partial redraw would erase at the unmoved place.
+  void draw() override;
 };
 
 class FltkTextField final : public TextField {

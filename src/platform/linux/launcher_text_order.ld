@@ -38,6 +38,7 @@ SECTIONS
     *libfltk.a:fl_font.o(.text .text.*)
     *libfltk.a:fl_labeltype.o(.text .text.*)
     *libfltk.a:fl_rect.o(.text .text.*)
+    *libfltk.a:fl_set_font.o(.text .text.*)
     *libfltk.a:fl_utf.o(.text .text.*)
     *libfltk.a:fl_utf8.o(.text .text.*)
     *libfltk.a:screen_xywh.o(.text .text.*)

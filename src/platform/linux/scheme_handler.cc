@@ -161,6 +161,7 @@ XdgPlaces XdgPlacesFromEnvironment() {
     return value.empty() ? fallback : value;
   };
   XdgPlaces places;
+  places.home = home;
   places.config_dirs.push_back(first(get("XDG_CONFIG_HOME"), home + "/.config"));
   for (std::string& d : Split(first(get("XDG_CONFIG_DIRS"), "/etc/xdg"), ':')) {
     places.config_dirs.push_back(std::move(d));

@@ -12,6 +12,7 @@ namespace tarvelo {
 // Where the desktop keeps its associations and applications, and where its
 // programs are found.
 struct XdgPlaces {
+  std::string home;                       // HOME
   std::vector<std::string> config_dirs;   // XDG_CONFIG_HOME, then XDG_CONFIG_DIRS
   std::vector<std::string> data_dirs;     // XDG_DATA_HOME, then XDG_DATA_DIRS
   std::vector<std::string> desktops;      // XDG_CURRENT_DESKTOP's names, lower case

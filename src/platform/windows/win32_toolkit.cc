@@ -17,6 +17,7 @@
 #include "platform/event_queue.h"
 #include "platform/platform.h"
 #include "platform/windows/wide.h"
+#include "platform/windows/win32_dpi.h"
 
 namespace tarvelo {
 namespace {
@@ -120,13 +121,16 @@ class Win32Toolkit final : public Toolkit {
   void CreatePanel(int x, int y, int w, int h) override {
     panel_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE, x, y, w,
                              h, window_, nullptr, Instance(), this);
+    panel_rect_ = {x, y, x + w, y + h};
   }
 
   TextField& CreateTextField(int x, int y, int w, int h) override {
     const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, x, y, w,
                                       h, panel_, ControlId(kFieldId), Instance(), nullptr);
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FieldFont()), FALSE);
+    field_rect_ = {x, y, x + w, y + h};
+    field_font_ = FieldFont(Dpi());
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     field_.Attach(edit);
     return field_;
   }
@@ -189,30 +193,54 @@ class Win32Toolkit final : public Toolkit {
            !held(VK_MENU);
   }
 
-  // The system's scale: the manifest declares the program DPI-aware, so the
-  // system tells the real one and does not stretch the window's pixels.
+  // The primary monitor's scale, which the window is made for: the manifest
+  // declares the program aware of each monitor's, so the system tells the
+  // real one and does not stretch the window's pixels.
   int Dpi() {
-    if (dpi_ == 0) {
-      const HDC screen = GetDC(nullptr);
-      dpi_ = std::max(96, GetDeviceCaps(screen, LOGPIXELSY));
-      ReleaseDC(nullptr, screen);
-    }
+    if (dpi_ == 0) dpi_ = PrimaryMonitorDpi();
     return dpi_;
   }
 
-  // The dialog font, 8 points; above 96 dpi its face at the system's scale,
-  // since the stock object keeps its 96 dpi height whatever the scale.
-  HFONT FieldFont() {
-    const auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    if (Dpi() == 96) return stock;
-    if (!scaled_font_) {
-      LOGFONTW face{};
-      GetObjectW(stock, sizeof face, &face);
-      face.lfHeight = -MulDiv(8, Dpi(), 72);
-      face.lfWidth = 0;
-      scaled_font_.reset(CreateFontIndirectW(&face));
-    }
-    return scaled_font_ ? scaled_font_.get() : stock;
+  struct FontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+  };
+  using OwnFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+  // Windows' dialog font at dpi; where the system cannot say, the dialog
+  // font of old, 8 points, its face made at dpi above 96 (the stock object
+  // keeps its 96 dpi height whatever the scale). None: the stock object.
+  static OwnFont FieldFont(int dpi) {
+    OwnFont font(CreateMessageFont(dpi));
+    if (font || dpi == 96) return font;
+    LOGFONTW face{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
+    face.lfHeight = -MulDiv(8, dpi, 72);
+    face.lfWidth = 0;
+    return OwnFont(CreateFontIndirectW(&face));
+  }
+
+  HFONT Font() const {
+    return field_font_ ? field_font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+
+  // The window moved to a monitor of another scale, or its monitor's scale
+  // changed: it takes the place and size that Windows suggests, its
+  // controls the layout it was made with at the new scale, and the field a
+  // font made for it.
+  void OnDpiChanged(int dpi, const RECT& suggested) {
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto place = [&](HWND control, const RECT& made) {
+      const auto at = [&](LONG length) { return MulDiv(length, dpi, Dpi()); };
+      SetWindowPos(control, nullptr, at(made.left), at(made.top), at(made.right - made.left),
+                   at(made.bottom - made.top), SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    place(panel_, panel_rect_);
+    place(field_.Handle(), field_rect_);
+    // The old font goes once the field has the new one.
+    OwnFont font = FieldFont(dpi);
+    field_font_.swap(font);
+    SendMessageW(field_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
   }
 
   static HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
@@ -255,6 +283,12 @@ class Win32Toolkit final : public Toolkit {
           // the window stays.
           toolkit->queue_.Push(EventKind::kCloseRequest, EventSource::kWindow);
           return 0;
+        case WM_DPICHANGED:
+          if (toolkit->field_.Handle() != nullptr) {
+            toolkit->OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+            return 0;
+          }
+          break;
         case WM_ACTIVATE:
           // A plain window would take the focus itself on activation; the
           // keys belong in the field.
@@ -299,18 +333,16 @@ class Win32Toolkit final : public Toolkit {
     }
   }
 
-  struct FontDeleter {
-    void operator()(HFONT font) const { DeleteObject(font); }
-  };
-
   HWND window_ = nullptr;
   HWND panel_ = nullptr;
   Field field_;
   MSG dispatching_{};  // the message being handled
   EventQueue queue_;
   int dpi_ = 0;  // not read yet
+  // As made, at dpi_.
+  RECT panel_rect_{}, field_rect_{};
   // Freed at exit, when the field handles no more messages.
-  std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> scaled_font_;
+  OwnFont field_font_;
 };
 
 }  // namespace
