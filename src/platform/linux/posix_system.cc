@@ -174,7 +174,9 @@ class PosixSystem final : public System {
   }
 
   std::optional<std::string> SchemeHandler(const std::string& scheme) override {
-    return SchemeHandlerIn(XdgPlacesFromEnvironment(), scheme);
+    XdgPlaces places = XdgPlacesFromEnvironment();
+    places.program_dirs = ProgramFoldersFromEnvironment();
+    return SchemeHandlerIn(places, scheme);
   }
 
   [[noreturn]] void EndProgram() override { std::exit(0); }

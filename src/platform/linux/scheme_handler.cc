@@ -173,15 +173,19 @@ XdgPlaces XdgPlacesFromEnvironment() {
   for (const std::string& d : Split(get("XDG_CURRENT_DESKTOP"), ':')) {
     places.desktops.push_back(LowerAscii(d));
   }
-  std::string path = get("PATH");
-  if (std::getenv("PATH") == nullptr) {
+  return places;
+}
+
+std::vector<std::string> ProgramFoldersFromEnvironment() {
+  const char* set = std::getenv("PATH");
+  std::string path = set != nullptr ? set : "";
+  if (set == nullptr) {
     // As the exec functions search without one.
     path.resize(confstr(_CS_PATH, nullptr, 0));
     if (!path.empty()) confstr(_CS_PATH, path.data(), path.size());
     path = path.c_str();
   }
-  places.program_dirs = Split(path, ':');
-  return places;
+  return Split(path, ':');
 }
 
 std::optional<std::string> SchemeHandlerIn(const XdgPlaces& places, const std::string& scheme) {
