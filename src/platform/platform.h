@@ -19,6 +19,13 @@ namespace tarvelo {
 // What a path names on disk.
 enum class EntryKind { kNone, kFile, kFolder };
 
+// How the system's paths are written, and how a path names the values of
+// the environment.
+enum class PathStyle {
+  kPosix,    // "\" is a character of names; $NAME and ${NAME}; the home folder in HOME
+  kWindows,  // "\" separates as "/" does; %NAME%; the home folder in USERPROFILE
+};
+
 // Receives a file's bytes, in order, as ReadFile reads them.
 class ByteSink {
  public:
@@ -126,6 +133,11 @@ class System {
   // What path names. A path the system refuses to report on names nothing,
   // and so does one holding characters that the system's names cannot hold.
   virtual EntryKind Stat(const std::string& path) = 0;
+  // How this system writes paths; the same answer on every call.
+  virtual PathStyle Style() = 0;
+  // The value of the environment variable name, read on each call; none when
+  // it is not set.
+  virtual std::optional<std::string> EnvironmentValue(const std::string& name) = 0;
   // Reads the file at path into sink when it is a regular file; anything
   // else gives the sink nothing. Neither the open nor the check waits (a FIFO
   // or a device is never read from). A file that begins with a UTF-16 mark

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   const std::unique_ptr<System> system = MakeSystem(toolkit.Announcer());
   // "command.ini" and relative targets refer to the program's own folder,
   // wherever it was started from.
-  system->ChangeDirectory(ToNarrow(ProgramFolder(FromNarrow(system->ExecutablePath()))));
+  system->ChangeDirectory(
+      ToNarrow(ProgramFolder(FromNarrow(system->ExecutablePath()), system->Style())));
   RunLauncher(*system, toolkit);
 }

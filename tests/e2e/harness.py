@@ -253,6 +253,19 @@ class Desktop(XDesktop):
         call; waits for the first call (xdg-open runs on after the launcher)."""
         return wait_until(self._read_record, timeout)
 
+    def opened_for(self, typed):
+        """Types typed into a fresh launcher and Enter; once it has ended with
+        status 0, what the handler received for it, one list per call."""
+        if os.path.exists(self.record):
+            os.remove(self.record)
+        self.open_launcher()
+        self.type(typed)
+        self.key("Return")
+        status = self.exit_status()
+        if status != 0:
+            raise AssertionError("the launcher ended with status %d" % status)
+        return self.opened()
+
     def nothing_opened(self, settle=1.0):
         """True when no call reaches the handler within settle seconds."""
         time.sleep(settle)

@@ -89,7 +89,8 @@ TEST(OpenerWatchTest, EndsTheLaunchWhereNobodyElseWill) {
     folder.Write("config/mimeapps.list",
                  "[Default Applications]\nx-scheme-handler/tarvelo-test=handler.desktop\n");
     folder.Write("data/applications/handler.desktop",
-                 std::string("[Desktop Entry]\nType=Application\nName=H\nExec=opener %u\n") +
+                 "[Desktop Entry]\nType=Application\nName=H\nExec=" +
+                     (folder.path() / "bin/opener").string() + " %u\n" +
                      (c.takes_part ? "StartupNotify=true\n" : ""));
     const fs::path log = folder.path() / "log";
     // The watcher finds the handler, and the bus for a failure's notification

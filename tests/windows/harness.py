@@ -229,6 +229,11 @@ class WineDesktop(XDesktop):
         path = self.recorder / "opened.txt"
         return path.read_bytes().decode("utf-8").splitlines() if path.exists() else None
 
+    def recorded_command_lines(self):
+        """The whole command line of each start of the recording program."""
+        path = self.recorder / "command_lines.txt"
+        return path.read_bytes().decode("utf-8").splitlines() if path.exists() else []
+
     # --- programs under Wine ---------------------------------------------------
 
     def run_program(self, args, timeout=60):
@@ -329,7 +334,8 @@ class Launcher:
 
     def __init__(self, desktop, cwd, exe):
         self.desktop = desktop
-        (desktop.recorder / "opened.txt").unlink(missing_ok=True)
+        for record in ("opened.txt", "command_lines.txt"):
+            (desktop.recorder / record).unlink(missing_ok=True)
         # Standard error goes to a file, not a pipe, which a daemon that Wine
         # starts could hold open; Wine's own diagnostics are off, so that
         # what it holds is the launcher's.

@@ -61,7 +61,8 @@ std::string OpenerFailure(const std::string& opener, int status) {
 // Whether the desktop file of the handler for scheme says that it does not
 // end its launch itself. A handler that is not found says nothing.
 bool HandlerLeavesLaunch(const std::string& scheme) {
-  const XdgPlaces places = XdgPlacesFromEnvironment();
+  XdgPlaces places = XdgPlacesFromEnvironment();
+  places.program_dirs = ProgramFoldersFromEnvironment();
   const std::optional<std::string> handler = SchemeHandlerIn(places, scheme);
   return handler && !TakesPartInStartupNotification(places, *handler);
 }

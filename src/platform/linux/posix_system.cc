@@ -99,6 +99,14 @@ class PosixSystem final : public System {
     return EntryKind::kNone;
   }
 
+  PathStyle Style() override { return PathStyle::kPosix; }
+
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }
+
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     FileRead read;
     // Opened without waiting, so that a FIFO with no writer cannot hold the
@@ -157,7 +165,9 @@ class PosixSystem final : public System {
   }
 
   std::optional<std::string> SchemeHandler(const std::string& scheme) override {
-    return SchemeHandlerIn(XdgPlacesFromEnvironment(), scheme);
+    XdgPlaces places = XdgPlacesFromEnvironment();
+    places.program_dirs = ProgramFoldersFromEnvironment();
+    return SchemeHandlerIn(places, scheme);
   }
 
   [[noreturn]] void EndProgram() override { std::exit(0); }

@@ -127,6 +127,26 @@ EntryKind Win32System::Stat(const std::string& path) {
   }
 }
 
+std::optional<std::string> Win32System::EnvironmentValue(const std::string& name) {
+  const std::wstring wide_name = Wide(name);
+  std::wstring value(64, L'\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD n =
+        GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    // An empty value and an unset one both give 0; only the latter says so.
+    if (n == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();
+    }
+    if (n < value.size()) {
+      value.resize(n);
+      return Utf8(value);
+    }
+    value.resize(n);  // the size it needs, its terminator included
+  }
+}
+
 FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
   FileRead read;
   // Others may go on reading, writing or deleting it: an editor that has the
@@ -160,8 +180,6 @@ FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
 }
 
 void Win32System::EndProgram() { std::exit(0); }
-
-std::string OpenerArgument(const OpenRequest& request) { return request.Whole(); }
 
 std::optional<std::string> Win32System::SchemeHandler(const std::string& scheme) {
   const std::optional<std::wstring> handler = UrlProtocolHandler(scheme);
