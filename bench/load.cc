@@ -1,5 +1,6 @@
 // Load of a large command file against the floor of any reader: the same
-// file read into memory and split into lines with std::getline.
+// file read into memory and split into lines with std::getline; and
+// tarvelo-check's report on the same file against the launcher's Load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "catalogue/record.h"
+#include "check.h"
 #include "command_file.h"
 #include "paired_runs.h"
 #include "platform/platform.h"
@@ -31,6 +33,10 @@ class GeneratedFile final : public System {
   void ChangeDirectory(const std::string& path) override { real_.ChangeDirectory(path); }
   std::string ExecutablePath() override { return real_.ExecutablePath(); }
   EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
+  PathStyle Style() override { return real_.Style(); }
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    return real_.EnvironmentValue(name);
+  }
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     return real_.ReadFile(path == "command.ini" ? path_ : path, sink);
   }
@@ -41,8 +47,8 @@ class GeneratedFile final : public System {
     return real_.SchemeHandler(scheme);
   }
   [[noreturn]] void EndProgram() override { std::exit(0); }
-  [[noreturn]] void EndProgramFailed(const std::string& line) override {
-    std::fprintf(stderr, "%s\n", line.c_str());
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override {
+    std::fprintf(stderr, "%s\n", failure.Line().c_str());
     std::exit(1);
   }
 
@@ -65,6 +71,30 @@ void Load(benchmark::State& state) {
   if (commands.size() != kRecords / 2) state.SkipWithError("the file did not load as generated");
 }
 BENCHMARK(Load);
+
+// Gathers a file's bytes, as tarvelo-check reads them.
+class Bytes final : public ByteSink {
+ public:
+  void Expect(uint64_t size) override { bytes.reserve(static_cast<size_t>(size)); }
+  void Append(std::string_view piece) override { bytes.append(piece); }
+  std::string bytes;
+};
+
+// What tarvelo-check does before it prints: the file read as the launcher
+// reads it, then every finding made.
+void Check(benchmark::State& state) {
+  System& system = DefaultSystem();
+  size_t findings = 0;
+  for (auto _ : state) {
+    Bytes read;
+    system.ReadFile(generated_path, read);
+    const check::CheckResult result = check::CheckCommandFile(system, read.bytes);
+    findings = result.findings.size();
+    benchmark::DoNotOptimize(findings);
+  }
+  if (findings < kRecords / 2) state.SkipWithError("the file was not checked as generated");
+}
+BENCHMARK(Check);
 
 void GetlineSplit(benchmark::State& state) {
   for (auto _ : state) {
@@ -110,5 +140,6 @@ int main(int argc, char** argv) {
               static_cast<double>(file.size()) / 1e6);
   const CommandFolder folder(file);
   generated_path = folder.file();
-  return RunPairs(argc, argv, {{"load", "Load", "GetlineSplit", 4.0}});
+  return RunPairs(argc, argv,
+                  {{"load", "Load", "GetlineSplit", 4.0}, {"check", "Check", "Load", 4.0}});
 }

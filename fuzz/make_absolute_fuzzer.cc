@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tarvelo::fuzz;
   std::string_view rest = Bytes(data, size);
   testing::FakeSystem system;
+  // Windows' rules: every "\" of the path and the working directory separates.
+  system.style = PathStyle::kWindows;
   system.cwd = std::string(TakeLine(rest));
   // The system's working directory is always absolute.
   if (RootLength(Replace(FromNarrow(system.cwd), u"\\", u"/")) == 0) system.cwd.insert(0, "/");

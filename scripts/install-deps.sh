@@ -8,14 +8,16 @@ packages=(
   g++ cmake ninja-build make pkg-config python3 libfltk1.3-dev libx11-dev
   # FLTK linked statically: the X libraries it draws on
   libxft-dev libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev libxext-dev libfontconfig-dev
-  # the primary monitor (RandR)
-  libxrandr-dev
+  # the primary monitor (RandR); sd-bus's header for failures' notifications
+  libxrandr-dev libsystemd-dev
   # unit tests
   libgtest-dev libgmock-dev googletest
   # end-to-end tests: X server, window manager, keys, window inspection, opener
   xvfb openbox xdotool x11-utils x11-apps imagemagick xdg-utils file desktop-file-utils wmctrl x11-xkb-utils
   # the same under Wayland compositors, through XWayland (breeze: KWin's window frames)
   weston xwayland mutter kwin-wayland kwin-style-breeze dbus-daemon sway
+  # a notification service of the tests' own on a private session bus
+  python3-dbus python3-gi
   # the applications a user has running, which the focus tests open targets in, and a terminal
   mousepad firefox-esr xterm
   # the desktops' own openers that xdg-open hands over to: GNOME, Xfce, KDE

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "launch/path.h"
 
@@ -43,31 +44,43 @@ bool BeginsWithWebScheme(const Text& t) {
 
 bool OpensAsUri(System& system, const Text& t) { return OpensAs(system, SchemeOf(t)); }
 
-std::optional<std::string> OpenTarget(System& system, const Text& t) {
+namespace {
+
+// The request for the existing entry that path names, as a whole or before
+// its first "#"; none when it names none.
+std::optional<OpenRequest> LocalRequest(System& system, const Text& path) {
+  // The whole path first: a file's own name may hold a "#".
+  if (const std::optional<Text> whole = LocalEntry(system, path)) {
+    return OpenRequest{TargetForm::kLocalPath, ToNarrow(*whole), "", ""};
+  }
+  const int32_t h = Find(path, kAnchor, 0);
+  if (h < 0) return std::nullopt;
+  const std::optional<Text> abs = LocalEntry(system, Slice(path, 0, h));
+  if (!abs) return std::nullopt;
+  // The anchor goes apart: the working folder in abs may hold a "#" too.
+  return OpenRequest{TargetForm::kLocalPath, ToNarrow(*abs),
+                     ToNarrow(Slice(path, h, path.Length())), ""};
+}
+
+}  // namespace
+
+std::optional<OpenFailure> OpenTarget(System& system, const Text& t, const Expanded& expanded) {
   if (const std::optional<std::string> scheme = SchemeOf(t); OpensAs(system, scheme)) {
     return ShellOpen(system, {TargetForm::kUri, ToNarrow(t), "", *scheme});
   }
-  // The whole target first: a file's own name may hold a "#".
-  const std::optional<Text> whole = MakeAbsolute(system, t);
-  if (whole && PathKind(system, *whole) != EntryKind::kNone) {
-    return ShellOpen(system, {TargetForm::kLocalPath, ToNarrow(*whole), "", ""});
-  }
-  const int32_t h = Find(t, kAnchor, 0);
-  if (h >= 0) {
-    const std::optional<Text> abs = MakeAbsolute(system, Slice(t, 0, h));
-    if (abs && PathKind(system, *abs) != EntryKind::kNone) {
-      // The anchor goes apart: the working folder in abs may hold a "#" too.
-      return ShellOpen(
-          system, {TargetForm::kLocalPath, ToNarrow(*abs), ToNarrow(Slice(t, h, t.Length())), ""});
+  if (std::optional<OpenRequest> local = LocalRequest(system, t)) return ShellOpen(system, *local);
+  if (const std::optional<Text> other = expanded ? expanded() : std::nullopt) {
+    if (std::optional<OpenRequest> local = LocalRequest(system, *other)) {
+      return ShellOpen(system, *local);
     }
   }
   return ShellOpen(system, {TargetForm::kWebAddress, ToNarrow(kHttp + t), "", ""});
 }
 
-std::optional<std::string> ShellOpen(System& system, const OpenRequest& request) {
-  const std::optional<std::string> reason = system.ShellOpen(request);
+std::optional<OpenFailure> ShellOpen(System& system, const OpenRequest& request) {
+  std::optional<std::string> reason = system.ShellOpen(request);
   if (!reason) return std::nullopt;
-  return "tarvelo: cannot open " + request.Whole() + ": " + *reason;
+  return OpenFailure{request.Whole(), std::move(*reason)};
 }
 
 }  // namespace tarvelo

@@ -58,8 +58,8 @@ Absolute Split(const Text& p) {
 
 }  // namespace
 
-Text Slashed(const Text& path) {
-  const Text p = Replace(path, kBackslash, kSlash);
+Text Slashed(const Text& path, Backslash backslash) {
+  const Text p = backslash == Backslash::kSeparator ? Replace(path, kBackslash, kSlash) : path;
   if (p.Length() >= 2 && p[1] == ':' && (p.Length() == 2 || p[2] != '/')) {
     return Slice(p, 0, 2) + kSlash + Slice(p, 2, p.Length());
   }
@@ -73,26 +73,43 @@ int32_t RootLength(const Text& p) {
   return 0;
 }
 
-std::optional<Text> MakeAbsolute(System& system, const Text& path) {
-  const Text p = path == kDot ? Text() : Slashed(path);
+std::optional<Text> MakeAbsolute(System& system, const Text& path, Backslash backslash) {
+  const Text p = path == kDot ? Text() : Slashed(path, backslash);
   Absolute abs;
   if (RootLength(p) > 0) {
     abs = Split(p);
   } else {
-    const Text cwd = Replace(FromNarrow(system.CurrentDirectory()), kBackslash, kSlash);
-    abs = Split(cwd);
+    // The system's own spelling: its "\" separates only where it does for the system.
+    const Text cwd = FromNarrow(system.CurrentDirectory());
+    abs = Split(system.Style() == PathStyle::kWindows ? Replace(cwd, kBackslash, kSlash) : cwd);
     abs.Walk(p);
   }
   if (abs.names_nothing) return std::nullopt;
   return abs.Joined();
 }
 
-EntryKind PathKind(System& system, const Text& path) {
-  return system.Stat(ToNarrow(Slashed(path)));
+EntryKind PathKind(System& system, const Text& path, Backslash backslash) {
+  return system.Stat(ToNarrow(Slashed(path, backslash)));
 }
 
-Text ProgramFolder(const Text& exe_path) {
-  const Text p = Replace(exe_path, kBackslash, kSlash);
+std::optional<Text> LocalEntry(System& system, const Text& path) {
+  // An absolute form is the system's spelling already: it is asked as it is.
+  const auto names = [&system](const Text& abs) {
+    return system.Stat(ToNarrow(abs)) != EntryKind::kNone;
+  };
+  std::optional<Text> as_written;
+  if (system.Style() == PathStyle::kPosix) {
+    as_written = MakeAbsolute(system, path, Backslash::kCharacter);
+    if (as_written && names(*as_written)) return as_written;
+  }
+  // Asked again only where a "\" of the path reads otherwise.
+  std::optional<Text> slashed = MakeAbsolute(system, path);
+  if (!slashed || (as_written && *as_written == *slashed) || !names(*slashed)) return std::nullopt;
+  return slashed;
+}
+
+Text ProgramFolder(const Text& exe_path, PathStyle style) {
+  const Text p = style == PathStyle::kWindows ? Replace(exe_path, kBackslash, kSlash) : exe_path;
   int32_t cut = -1;
   for (int32_t i = Find(p, kSlash, 0); i >= 0; i = Find(p, kSlash, i + 1)) cut = i;
   const int32_t root = RootLength(p);

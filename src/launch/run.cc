@@ -1,5 +1,6 @@
 #include "launch/run.h"
 
+#include "launch/expansion.h"
 #include "launch/opener.h"
 #include "launch/substitute.h"
 
@@ -7,8 +8,15 @@ namespace tarvelo {
 
 void Run(System& system, ac& r, const Text& text) {
   const Text args = Slice(text, r.name.Length() + 1, text.Length());
-  r.path = Substitute(r.path, r.param, args);
-  if (const std::optional<std::string> failure = OpenTarget(system, r.path)) {
+  const Text path = r.path;
+  r.path = Substitute(path, r.param, args);
+  // "~" and variables come from the command's own path, never from the words.
+  const auto expanded = [&]() -> std::optional<Text> {
+    const Expansion e = ExpandPath(system, path);
+    if (!e.changed) return std::nullopt;
+    return Substitute(e.path, r.param, args);
+  };
+  if (const std::optional<OpenFailure> failure = OpenTarget(system, r.path, expanded)) {
     system.EndProgramFailed(*failure);
   }
   system.EndProgram();

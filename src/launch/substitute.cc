@@ -14,9 +14,11 @@ namespace {
 
 constexpr std::u16string_view kPlaceholder = u"$$";
 
-// The six characters that would change what a web address means.
+// The characters that would change what a web address means, and "\"",
+// which cannot stand in one (and would end a handler's quoted argument).
 bool Encoded(char16_t c) {
   switch (c) {
+    case u'"':
     case u' ':
     case u'#':
     case u'%':

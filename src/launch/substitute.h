@@ -19,10 +19,10 @@ namespace tarvelo {
 // a huge param costs no more than the placeholders the path holds.
 Text Substitute(const Text& path, int32_t param, const Text& args);
 
-// typed with exactly these six characters percent-encoded, so that a web
-// address receives them as text: space %20, "#" %23, "%" %25, "&" %26,
-// "+" %2B, "?" %3F. Every other character, "/" and non-ASCII letters
-// included, stays as typed; typed itself when it holds none of the six.
+// typed with exactly these seven characters percent-encoded, so that a web
+// address receives them as text: space %20, '"' %22, "#" %23, "%" %25,
+// "&" %26, "+" %2B, "?" %3F. Every other character, "/" and non-ASCII
+// letters included, stays as typed; typed itself when it holds none of them.
 Text EncodeTypedWords(const Text& typed);
 
 }  // namespace tarvelo

@@ -19,6 +19,13 @@ namespace tarvelo {
 // What a path names on disk.
 enum class EntryKind { kNone, kFile, kFolder };
 
+// How the system's paths are written, and how a path names the values of
+// the environment.
+enum class PathStyle {
+  kPosix,    // "\" is a character of names; $NAME and ${NAME}; the home folder in HOME
+  kWindows,  // "\" separates as "/" does; %NAME%; the home folder in USERPROFILE
+};
+
 // Receives a file's bytes, in order, as ReadFile reads them.
 class ByteSink {
  public:
@@ -87,6 +94,14 @@ struct OpenRequest {
   }
 };
 
+// An open request that could not be made: its whole target, and why.
+struct OpenFailure {
+  std::string target;  // as OpenRequest::Whole gives it
+  std::string reason;  // a phrase of the system's, such as "the shell refused it (…)"
+  // The line for standard error: "tarvelo: cannot open TARGET: REASON".
+  std::string Line() const { return "tarvelo: cannot open " + target + ": " + reason; }
+};
+
 // Tells the desktop of a launch before the opener starts, so that the window
 // the launch brings may take the focus: the window's toolkit, which speaks to
 // the desktop and saw the key that confirmed the text. The system asks it
@@ -97,6 +112,10 @@ class LaunchAnnouncer {
   // startup id the program is to be given, or empty when there is no user
   // action to announce it by.
   virtual std::string AnnounceLaunch(std::string_view bin, std::string_view name) = 0;
+
+  // Ends launch id, announced before, at once: its program could not be
+  // started.
+  virtual void EndLaunch(std::string_view id) = 0;
 
  protected:
   ~LaunchAnnouncer() = default;
@@ -114,6 +133,11 @@ class System {
   // What path names. A path the system refuses to report on names nothing,
   // and so does one holding characters that the system's names cannot hold.
   virtual EntryKind Stat(const std::string& path) = 0;
+  // How this system writes paths; the same answer on every call.
+  virtual PathStyle Style() = 0;
+  // The value of the environment variable name, read on each call; none when
+  // it is not set.
+  virtual std::optional<std::string> EnvironmentValue(const std::string& name) = 0;
   // Reads the file at path into sink when it is a regular file; anything
   // else gives the sink nothing. Neither the open nor the check waits (a FIFO
   // or a device is never read from). A file that begins with a UTF-16 mark
@@ -135,9 +159,11 @@ class System {
   // by a name that tells the user which one; none when the desktop has none.
   // Looked up afresh on each call, only when a target needs it.
   virtual std::optional<std::string> SchemeHandler(const std::string& scheme) = 0;
-  // Writes line and a line end to standard error, then ends the process with
+  // Writes failure's line and a line end to standard error, shows the failure
+  // to the user where the platform shows one (the launcher is started from a
+  // hotkey, where standard error goes nowhere), then ends the process with
   // status 1 after the normal clean-up.
-  [[noreturn]] virtual void EndProgramFailed(const std::string& line) = 0;
+  [[noreturn]] virtual void EndProgramFailed(const OpenFailure& failure) = 0;
 };
 
 // The exact argument that the platform's opener receives for request.
@@ -259,6 +285,13 @@ class Toolkit {
 Toolkit& DefaultToolkit();
 std::unique_ptr<System> MakeSystem(LaunchAnnouncer* announcer);
 System& DefaultSystem();
+
+// When the command line names a helper process of the platform layer's own
+// (on Linux, the watcher that the opener is started from, made of the
+// launcher's own executable), runs it and ends the process; otherwise
+// returns at once. The launcher itself takes no arguments.
+void RunHelperProcess(int argc, char** argv);
+
 // Makes any unhandled fault write "Unhandled Memory Exception Error" to
 // standard error and end the process with status -1, with no dialog.
 void InstallFaultHandler();

@@ -12,6 +12,7 @@
 #include "quote.h"
 #include "report.h"
 #include "unit/fakes.h"
+#include "variables.h"
 
 namespace tarvelo::check {
 namespace {
@@ -134,8 +135,50 @@ TEST(CheckCommandFile, CountsWhatTheLauncherKeeps) {
        0,
        1,
        {"1: record has no path and is dropped",
+        "4: typing \"g\" completes it to \"g x\" at line 8, so Enter gives this command the "
+        "words \"x\"; press Delete before Enter to run \"g\" alone",
         "8: name \"g x\" begins with \"g\" and a space; \"g\" at line 4 answers first, so this "
         "command never runs"}},
+      {"CR line ends, a title first",
+       "title=Mine\r[NEW]\rname=a\rpath=b\r",
+       0,
+       0,
+       0,
+       {"1: lines end in CR alone, which the launcher does not take for a line end: it drops the "
+        "CRs and reads what they separate as this one line, a title line: the window's title is "
+        "all of it"}},
+      {"CR line ends, a marker first",
+       "[NEW]\rname=a\rpath=b\r",
+       0,
+       1,
+       0,
+       {"1: lines end in CR alone, which the launcher does not take for a line end: it drops the "
+        "CRs and reads what they separate as this one line",
+        "1: text after the record marker; line passed over and no record opened"}},
+      {"CR line ends after a first line that ends in LF",
+       "/* mine\n[NEW]\rname=a\rpath=b",
+       0,
+       1,
+       0,
+       {"2: lines end in CR alone, which the launcher does not take for a line end: it drops the "
+        "CRs and reads what they separate as this one line",
+        "2: text after the record marker; line passed over and no record opened"}},
+      {"CR LF line ends", "[NEW]\r\nname=a\r\npath=b\r\n", 1, 0, 0, {}},
+      {"a CR inside one line of many", "[NEW]\nname=a\npa\rth=b\n", 1, 0, 0, {}},
+      {"each way a typed name is completed over",
+       "[NEW]\nname=a b\npath=1\n[NEW]\nname=a\npath=2\n[NEW]\nname=a bc\npath=3\n[NEW]\nname="
+       "a b\npath=4\n",
+       4,
+       0,
+       0,
+       {"2: typing \"a b\" completes it to \"a bc\" at line 8, so Enter runs \"a\" at line 5; "
+        "press Delete before Enter to run \"a b\" alone",
+        "5: typing \"a\" completes it to \"a b\" at line 2, which Enter then runs; press Delete "
+        "before Enter to run \"a\" alone",
+        "8: name \"a bc\" begins with \"a\" and a space; \"a\" at line 5 answers first, so this "
+        "command never runs",
+        "11: name \"a b\" is also the name at line 2, which answers first; this command never "
+        "runs"}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -158,6 +201,34 @@ TEST(CheckCommandFile, FindingsComeInLineOrder) {
   EXPECT_EQ(result.findings[0].message, "record has no path and is dropped");
   EXPECT_EQ(result.findings[1].line, 4);
   EXPECT_EQ(result.findings[1].message, "line has no \"=\" and is passed over");
+}
+
+// A file that Windows decoded from its code page is UTF-8 once decoded: the
+// lines named are those of the file as saved.
+TEST(CheckCommandFile, LinesOfAFileReadInTheCodePage) {
+  const std::string code_page =
+      "line holds bytes that are not valid UTF-8, so the launcher reads the whole file in the "
+      "system's code page (was the file saved in another encoding?)";
+  static const struct {
+    const char* name;
+    std::string_view decoded, as_saved;
+    std::vector<std::string> findings;
+  } cases[] = {
+      {"each line that is not UTF-8 as saved",
+       "[NEW]\nname=caf\xC3\xA9\npath=b\n\xC3\xA9=x\n",
+       "[NEW]\nname=caf\xE9\npath=b\n\xE9=x\n",
+       {"2: " + code_page, "4: unknown key \"\xC3\xA9\"; line passed over", "4: " + code_page}},
+      {"lines counted as the reader counts them",
+       std::string_view("a=\xC3\xA9\0\r\nb=\xC3\xA9", 12),
+       std::string_view("a=\xE9\0\r\nb=\xE9", 10),
+       {"1: unknown key \"a\"; line passed over", "1: " + code_page,
+        "3: unknown key \"b\"; line passed over", "3: " + code_page}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    testing::FakeSystem system;
+    EXPECT_EQ(Lines(CheckCommandFile(system, row.decoded, row.as_saved)), row.findings);
+  }
 }
 
 TEST(UnencodedQueryWords, Table) {
@@ -204,6 +275,49 @@ TEST(UnencodedQueryWords, Table) {
     if (got) {
       EXPECT_EQ(*got, *row.unhandled_scheme ? unhandled(row.unhandled_scheme) : no_scheme);
     }
+  }
+}
+
+// The environment has HOME and nothing else.
+TEST(UnsetVariables, Table) {
+  static const struct {
+    const char* name;
+    PathStyle style;
+    const char16_t* path;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"not set",
+       PathStyle::kPosix,
+       u"$NOTES/$$1.txt",
+       {"$NOTES is not set; the path opens as written"}},
+      {"each as written",
+       PathStyle::kPosix,
+       u"${A}/$B/$HOME",
+       {"${A} is not set; the path opens as written", "$B is not set; the path opens as written"}},
+      {"set", PathStyle::kPosix, u"~/$HOME/x", {}},
+      {"a web address is never expanded", PathStyle::kPosix, u"https://x.org/$NOTES", {}},
+      {"nor one of a handled scheme", PathStyle::kPosix, u"mailto:$NOTES", {}},
+      {"one without a handler is",
+       PathStyle::kPosix,
+       u"nohandler:$NOTES",
+       {"$NOTES is not set; the path opens as written"}},
+      {"Windows",
+       PathStyle::kWindows,
+       u"%NOTES%\\$$1.txt",
+       {"%NOTES% is not set; the path opens as written"}},
+      {"no home for ~ on Windows",
+       PathStyle::kWindows,
+       u"~\\x",
+       {"%USERPROFILE% is not set; the path opens as written"}},
+      {"percent escapes are no variables", PathStyle::kWindows, u"www.x.org/a%20b%20c", {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    testing::FakeSystem system;
+    system.style = row.style;
+    system.environment = {{"HOME", "/home/me"}};
+    system.handlers = {{"mailto", "mail.desktop"}};
+    EXPECT_EQ(UnsetVariables(system, Text(row.path)), row.want);
   }
 }
 

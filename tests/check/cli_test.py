@@ -33,6 +33,11 @@ CHECK_CASES = [
      ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
     ("crlf line ends read like lf", b"[NEW]\r\nname=a\r\npath=b\r\n", [],
      ["command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 0),
+    ("cr line ends alone make one line", b"title=Mine\r[NEW]\rname=a\rpath=b\r", [],
+     ["command.ini:1: lines end in CR alone, which the launcher does not take for a line end: it "
+      "drops the CRs and reads what they separate as this one line, a title line: the window's "
+      "title is all of it",
+      "command.ini: 0 records loaded, 0 lines passed over, 0 records pruned"], 1),
     ("unknown key", b"[NEW]\nname=a\npath=b\ncolour=red\n", [],
      ['command.ini:4: unknown key "colour"; line passed over',
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
@@ -77,12 +82,19 @@ CHECK_CASES = [
       "command.ini: 2 records loaded, 0 lines passed over, 0 records pruned"], 1),
     ("earlier name and a space begin the later one",
      b"[NEW]\nname=g\npath=a\n[NEW]\nname=g x\npath=b\n[NEW]\nname=gx\npath=c\n", [],
-     ['command.ini:5: name "g x" begins with "g" and a space; "g" at line 2 answers first, so this command never runs',
+     ['command.ini:2: typing "g" completes it to "g x" at line 5, so Enter gives this command the words "x"; press Delete before Enter to run "g" alone',
+      'command.ini:5: name "g x" begins with "g" and a space; "g" at line 2 answers first, so this command never runs',
       "command.ini: 3 records loaded, 0 lines passed over, 0 records pruned"], 1),
-    ("a later prefix is no shadow, nor is a pruned earlier record",
+    ("a later prefix is no shadow, nor is a pruned earlier record, but typing it completes it",
      b"[NEW]\nname=g x\npath=a\n[NEW]\nname=g\n[NEW]\nname=g\npath=c\n", [],
      ["command.ini:4: record has no path and is dropped",
+      'command.ini:7: typing "g" completes it to "g x" at line 2, which Enter then runs; press Delete before Enter to run "g" alone',
       "command.ini: 2 records loaded, 0 lines passed over, 1 record pruned"], 1),
+    ("a longer later name completes a name as it is typed",
+     b"[NEW]\nname=wik\npath=a\n[NEW]\nname=wiki\npath=b\n[NEW]\nname=wi\npath=c\n", [],
+     ['command.ini:2: typing "wik" completes it to "wiki" at line 5, which Enter then runs; press Delete before Enter to run "wik" alone',
+      'command.ini:8: typing "wi" completes it to "wik" at line 2, which Enter then runs; press Delete before Enter to run "wi" alone',
+      "command.ini: 3 records loaded, 0 lines passed over, 0 records pruned"], 1),
     ("name with leading white space", b"[NEW]\nname= g\npath=a\n", [],
      ['command.ini:2: name " g" begins with white space; only a text typed with it in front invokes this command',
       "command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 1),
@@ -166,13 +178,22 @@ LINUX_CASES = [
 ]
 
 # Windows (Wine's code page is 1252) says how it read every file: a file
-# without a mark that is not UTF-8 in the system's code page.
+# without a mark that is not UTF-8 in the system's code page, the lines that
+# made it so named.
+CODE_PAGE_LINE = ("line holds bytes that are not valid UTF-8, so the launcher reads the whole "
+                  "file in the system's code page (was the file saved in another encoding?)")
 WINDOWS_CASES = [
-    ("a file that is not UTF-8 is read in the system's code page",
+    ("a file that is not UTF-8 is read in the system's code page, its lines named",
      b"[NEW]\nname=caf\xe9 \xe9\npath=b\n\xe9=x\n", [],
      ["command.ini: read as Windows-1252 (the system's code page)",
+      "command.ini:2: " + CODE_PAGE_LINE,
       'command.ini:4: unknown key "\xc3\xa9"; line passed over',
+      "command.ini:4: " + CODE_PAGE_LINE,
       "command.ini: 1 record loaded, 1 line passed over, 0 records pruned"], 1),
+    ("a UTF-8 file with one stray byte", b"[NEW]\nname=\xd0\xb2\npath=b\xff\n", [],
+     ["command.ini: read as Windows-1252 (the system's code page)",
+      "command.ini:3: " + CODE_PAGE_LINE,
+      "command.ini: 1 record loaded, 0 lines passed over, 0 records pruned"], 1),
     ("UTF-8 without a mark is UTF-8",
      b"[NEW]\nname=\xd0\xb2\npath=b\n\xd0\xb2=x\n", [],
      ["command.ini: read as UTF-8",
@@ -189,10 +210,12 @@ WINDOWS_CASES = [
     ("the first two bytes of a byte-order mark alone", b"\xef\xbb", [],
      ["command.ini: read as Windows-1252 (the system's code page)",
       'command.ini:1: line has no "=" and is passed over',
+      "command.ini:1: " + CODE_PAGE_LINE,
       "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
     ("the first byte of a byte-order mark alone", b"\xef", [],
      ["command.ini: read as Windows-1252 (the system's code page)",
       'command.ini:1: line has no "=" and is passed over',
+      "command.ini:1: " + CODE_PAGE_LINE,
       "command.ini: 0 records loaded, 1 line passed over, 0 records pruned"], 1),
 ]
 
@@ -213,9 +236,10 @@ HANDLER_COMMAND = "recorder.exe %1"
 
 # Rows for --try: a command file, the text, the exact output and exit status.
 # D:/ and C:/ name nothing on Linux, so such targets become web addresses.
-# "{file}" stands for how the platform's opener spells a local path's scheme
-# ("file://" before an absolute path on Linux, "file:" before a drive under
-# Wine); a pair gives the Linux line and the Windows line.
+# "{local}" before a path (and its anchor) stands for how the platform's
+# opener is given a local file: a "file://" URI on Linux, the plain path in
+# Windows' spelling, its anchor left behind, under Wine; a pair gives the
+# Linux line and the Windows line.
 TRY_CASES = [
     ("one parameter takes the whole argument text", b"[NEW]\nname=n\npath=C:/notes/$$1.txt\nparam=1\n",
      "n shopping list",
@@ -241,15 +265,15 @@ TRY_CASES = [
     ("pruned records are not run", b"[NEW]\nname=g\n[NEW]\nname=g\npath=kept\n", "g",
      ['command.ini:3: text "g" invokes the command "g"', "opens: http:kept", ("opener gets: http://kept", "opener gets: http:kept")], 0),
     ("existing relative file beside the command file", b"[NEW]\nname=r\npath=readme.txt\n", "r",
-     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt", "opener gets: {file}{dir}/readme.txt"], 0),
+     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt", "opener gets: {local}{dir}/readme.txt"], 0),
     ("anchor is kept after the file", b"[NEW]\nname=r\npath=readme.txt#setup\n", "r",
-     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt#setup", "opener gets: {file}{dir}/readme.txt#setup"], 0),
+     ['command.ini:1: text "r" invokes the command "r"', "opens: file:{dir}/readme.txt#setup", "opener gets: {local}{dir}/readme.txt#setup"], 0),
     ("folder written with a trailing backslash", b"[NEW]\nname=s\npath=sub\\\n", "s",
-     ['command.ini:1: text "s" invokes the command "s"', "opens: file:{dir}/sub", "opener gets: {file}{dir}/sub"], 0),
+     ['command.ini:1: text "s" invokes the command "s"', "opens: file:{dir}/sub", "opener gets: {local}{dir}/sub"], 0),
     ("empty target opens the command file's folder", b"[NEW]\nname=h\npath=$$1\nparam=1\n", "h",
-     ['command.ini:1: text "h" invokes the command "h"', "opens: file:{dir}", "opener gets: {file}{dir}"], 0),
+     ['command.ini:1: text "h" invokes the command "h"', "opens: file:{dir}", "opener gets: {local}{dir}"], 0),
     ("dot dot opens the parent folder", b"[NEW]\nname=u\npath=sub/../..\n", "u",
-     ['command.ini:1: text "u" invokes the command "u"', "opens: file:{parent}", "opener gets: {file}{parent}"], 0),
+     ['command.ini:1: text "u" invokes the command "u"', "opens: file:{parent}", "opener gets: {local}{parent}"], 0),
     ("missing relative file is a web address", b"[NEW]\nname=m\npath=nothing\\x.txt\n", "m",
      ['command.ini:1: text "m" invokes the command "m"', "opens: http:nothing\\x.txt", "opener gets: http:nothing\\x.txt"], 0),
     ("known scheme in any letter case passes unchanged", b"[NEW]\nname=w\npath=HTTP://Example.org/$$1\nparam=1\n",
@@ -286,6 +310,15 @@ TRY_CASES = [
      "s cats\ndogs\x7f", ['command.ini:1: text "s cats dogs " invokes the command "s"',
                           "opens: https://s.example/?q=cats%20dogs%20",
                           "opener gets: https://s.example/?q=cats%20dogs%20"], 0),
+    ("a longer name that typing completes to is named",
+     b"[NEW]\nname=wik\npath=a\n[NEW]\nname=wiki\npath=b\n", "wik",
+     ['command.ini:1: text "wik" invokes the command "wik"',
+      'command.ini:5: typing "wik" completes it to "wiki"; what follows is Enter once Delete has '
+      'removed the suggestion', "opens: http:a", ("opener gets: http://a", "opener gets: http:a")], 0),
+    ("also when the text itself invokes nothing",
+     b"[NEW]\nname=wik\npath=a\n", "wi",
+     ['command.ini:2: typing "wi" completes it to "wik"; what follows is Enter once Delete has '
+      'removed the suggestion', 'nothing would be opened: no command is named by "wi"'], 1),
     ("empty text", b"[NEW]\nname=g\npath=x\n", "",
      ["nothing would be opened: the text is empty, and Enter on it leaves the launcher open"], 1),
 ]
@@ -324,12 +357,27 @@ class Runner:
         return [file + ": read as UTF-8"] + lines
 
     def platform(self, line):
-        """line for this platform: a (Linux, Windows) pair picked, {file} and
-        {handler} spelled."""
+        """line for this platform: a (Linux, Windows) pair picked, {handler}
+        spelled."""
         if isinstance(line, tuple):
             line = line[1] if self.wine else line[0]
-        return (line.replace("{file}", "file:" if self.wine else "file://")
-                .replace("{handler}", HANDLER_COMMAND if self.wine else "recorder.desktop"))
+        return line.replace("{handler}", HANDLER_COMMAND if self.wine else "recorder.desktop")
+
+    def local(self, path, anchor="", uri_path=None):
+        """What the opener is given for the local path (with anchor): on Linux
+        a file URI of uri_path (the path percent-encoded where it must be),
+        under Wine the plain path with backslashes and no anchor."""
+        if self.wine:
+            return path.replace("/", "\\")
+        return "file://" + (uri_path or path) + anchor
+
+    def localised(self, line):
+        """line with the path after "{local}" as the opener is given it."""
+        if "{local}" not in line:
+            return line
+        before, rest = line.split("{local}", 1)
+        path, hash_sign, anchor = rest.partition("#")
+        return before + self.local(path, hash_sign + anchor)
 
     def register_test_scheme(self, folder):
         """Gives the desktop a handler for tarvelo-test and for nothing else:
@@ -458,12 +506,54 @@ def run_all(run, program, wine, version):
                 f.write(contents)
             # Started from elsewhere: relative targets still refer to the file's folder.
             out, status, _ = run(["files/command.ini", "--try", text], tmp)
-            want = [run.platform(line).replace("command.ini:", "files/command.ini:", 1)
-                    .replace("{dir}", run.native(folder))
-                    .replace("{parent}", run.native(os.path.realpath(tmp)))
+            want = [run.localised(run.platform(line)
+                                  .replace("command.ini:", "files/command.ini:", 1)
+                                  .replace("{dir}", run.native(folder))
+                                  .replace("{parent}", run.native(os.path.realpath(tmp))))
                     for line in want_out]
             compare("--try: " + name, (out, status),
                     (run.noted(want, "files/command.ini"), want_status))
+
+    # Variables of a command's path: set, not set, and (on Linux) "~".
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(os.path.realpath(tmp), "files")
+        os.makedirs(os.path.join(folder, "sub"))
+        open(os.path.join(folder, "readme.txt"), "w").close()
+        here = run.native(folder)
+        if wine:
+            set_path, unset_path = "%TARVELO_FILES%\\readme.txt", "%TARVELO_UNSET%\\readme.txt"
+            unset = "%TARVELO_UNSET%"
+        else:
+            set_path, unset_path = "$TARVELO_FILES/readme.txt", "${TARVELO_UNSET}/readme.txt"
+            unset = "${TARVELO_UNSET}"
+        with open(os.path.join(folder, "command.ini"), "w") as f:
+            f.write(f"[NEW]\nname=r\npath={set_path}\n[NEW]\nname=u\npath={unset_path}\n"
+                    "[NEW]\nname=h\npath=~/sub\n")
+        saved = dict(run.env)
+        run.env["TARVELO_FILES"] = here
+        run.env.pop("TARVELO_UNSET", None)
+        if not wine:
+            run.env["HOME"] = folder
+        try:
+            rows = [("r", 1, [f"opens: file:{here}/readme.txt",
+                              "opener gets: " + run.local(here + "/readme.txt")]),
+                    ("u", 4, [f"command.ini:6: {unset} is not set; the path opens as written",
+                              "opens: http:" + unset_path, "opener gets: http:" + unset_path])]
+            if not wine:
+                rows.append(("h", 7, [f"opens: file:{here}/sub",
+                                      "opener gets: " + run.local(here + "/sub")]))
+            for text, marker, lines in rows:
+                out, status, _ = run(["command.ini", "--try", text], folder)
+                compare("--try with variables: " + text, (out, status), (run.noted(
+                    [f'command.ini:{marker}: text "{text}" invokes the command "{text}"'] + lines),
+                    0))
+            out, status, _ = run(["command.ini"], folder)
+            compare("variables not set", (out, status), (run.noted([
+                f"command.ini:6: {unset} is not set; the path opens as written",
+                "command.ini: 3 records loaded, 0 lines passed over, 0 records pruned"]), 1))
+        finally:
+            run.env.clear()
+            run.env.update(saved)
 
     # A "#" in the command file's folder is part of the path: on Linux the
     # opener gets it as %23, which no URI reader takes for an anchor.
@@ -476,11 +566,12 @@ def run_all(run, program, wine, version):
         for text, anchor in (("r", ""), ("r #top", "#top")):
             out, status, _ = run(["C#/notes/command.ini", "--try", text], tmp)
             here = run.native(folder)
-            opener_gets = run.platform(("file://" + here.replace("#", "%23"), "file:" + here))
+            opener_gets = run.local(here + "/readme.txt", anchor,
+                                    here.replace("#", "%23") + "/readme.txt")
             compare("--try in a folder with #: " + text, (out, status), (run.noted([
                 f'C#/notes/command.ini:1: text "{text}" invokes the command "r"',
                 f"opens: file:{here}/readme.txt{anchor}",
-                f"opener gets: {opener_gets}/readme.txt{anchor}"], "C#/notes/command.ini"), 0))
+                f"opener gets: {opener_gets}"], "C#/notes/command.ini"), 0))
 
     # Arguments and folders in any script: the command file in a folder named
     # in Cyrillic, a Cyrillic name and word tried, a relative target beside it.
@@ -493,11 +584,12 @@ def run_all(run, program, wine, version):
                     "[NEW]\nname=r\npath=readme.txt\n".encode())
         here = run.native(folder)
         # xdg-open gets a file URI, its letters beyond ASCII percent-encoded.
-        uri_here = here if wine else here.replace("Папка", "%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0")
+        uri_here = here.replace("Папка", "%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0")
         wiki = "https://ru.wikipedia.org/wiki/москва"
         for text, marker, target, opener_gets in (
                 ("вики москва", 1, wiki, wiki),
-                ("r", 5, f"file:{here}/readme.txt", run.platform("{file}") + uri_here + "/readme.txt")):
+                ("r", 5, f"file:{here}/readme.txt",
+                 run.local(here + "/readme.txt", uri_path=uri_here + "/readme.txt"))):
             out, status, _ = run(["Папка/command.ini", "--try", text], tmp)
             want = run.noted([f'Папка/command.ini:{marker}: text "{text}" invokes the command '
                               f'"{text.split()[0]}"', f"opens: {target}",

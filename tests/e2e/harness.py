@@ -53,7 +53,7 @@ DESKTOPS = {
 
 class Desktop(XDesktop):
     def __init__(self, command_ini=None, window_manager=True, compositor=None, desktop=None,
-                 screen=SCREEN, ordinary_user=False, handlers=None, xvfb_args=()):
+                 screen=SCREEN, ordinary_user=False, handlers=None, entries=None, xvfb_args=()):
         """command_ini: the command file's bytes or text; None: no file.
         compositor: one of wayland_session.COMPOSITORS, whose Xwayland and
         window manager then stand in for Xvfb and openbox.
@@ -64,7 +64,10 @@ class Desktop(XDesktop):
         desktop; run as root, the tests then run it as nobody, with the
         desktop's folder made nobody's.
         handlers: mime types or URL schemes routed to the named desktop files
-        (real applications) instead of the recording handler."""
+        (real applications) instead of the recording handler.
+        entries: desktop files of the test's own, by file name, written among
+        the user's applications; "{record_open}" in one names the recording
+        handler."""
         if not LAUNCHER:
             raise unittest.SkipTest("TARVELO_LAUNCHER is not set")
         if desktop and not shutil.which(DESKTOPS[desktop][1]):
@@ -80,6 +83,7 @@ class Desktop(XDesktop):
         self.record = os.path.join(self.root, "opened.jsonl")
         self.user = None
         self.handlers = handlers or {}
+        self.entries = entries or {}
         if ordinary_user and os.geteuid() == 0:
             nobody = pwd.getpwnam("nobody")
             self.user = (nobody.pw_uid, nobody.pw_gid)
@@ -123,6 +127,9 @@ class Desktop(XDesktop):
                 "[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\n"
                 "Exec=%s %%u\nMimeType=%s;\n" % (handler, ";".join(ROUTED))
             )
+        for name, text in self.entries.items():
+            with open(os.path.join(applications, name), "w") as f:
+                f.write(text.replace("{record_open}", handler))
         with open(os.path.join(config, "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\n")
             routes = {t: "recorder.desktop" for t in ROUTED} | self.handlers
@@ -160,31 +167,32 @@ class Desktop(XDesktop):
 
     # --- the launcher ------------------------------------------------------
 
-    def start_launcher(self, cwd=None):
-        """Starts the copied launcher (from cwd, else its own folder)."""
+    def start_launcher(self, cwd=None, env=None):
+        """Starts the copied launcher (from cwd, else its own folder), with
+        the variables in env added to the desktop's."""
         if self.launcher:
             # One started before: stopped with the desktop, its stream closed.
             self.processes.append(self.launcher)
             self.launcher.stderr.close()
-        self.launcher = self._start_copy(cwd, stderr=subprocess.PIPE)
+        self.launcher = self._start_copy(cwd, stderr=subprocess.PIPE, env=env)
         return self.launcher
 
-    def start_another_launcher(self):
+    def start_another_launcher(self, env=None):
         """Starts the copied launcher once more, beside the one that may be
         running (as a second press of the hotkey does); the desktop stops it
         when it closes."""
-        process = self._start_copy(None, stderr=subprocess.DEVNULL)
+        process = self._start_copy(None, stderr=subprocess.DEVNULL, env=env)
         self.processes.append(process)
         return process
 
-    def _start_copy(self, cwd, stderr):
+    def _start_copy(self, cwd, stderr, env=None):
         argv = [os.path.join(self.app, "tarvelo")]
         if self.user:
             argv = ["setpriv", "--reuid=%d" % self.user[0], "--regid=%d" % self.user[1],
                     "--clear-groups"] + argv
         if self.session:
             argv = self.session.wrap(argv, cwd or self.root)
-        return subprocess.Popen(argv, cwd=cwd or self.root, env=self.env,
+        return subprocess.Popen(argv, cwd=cwd or self.root, env=dict(self.env, **(env or {})),
                                 stdout=subprocess.DEVNULL, stderr=stderr, start_new_session=True)
 
     def launcher_windows(self):
@@ -244,6 +252,19 @@ class Desktop(XDesktop):
         """What the recording handler received, one list of arguments per
         call; waits for the first call (xdg-open runs on after the launcher)."""
         return wait_until(self._read_record, timeout)
+
+    def opened_for(self, typed):
+        """Types typed into a fresh launcher and Enter; once it has ended with
+        status 0, what the handler received for it, one list per call."""
+        if os.path.exists(self.record):
+            os.remove(self.record)
+        self.open_launcher()
+        self.type(typed)
+        self.key("Return")
+        status = self.exit_status()
+        if status != 0:
+            raise AssertionError("the launcher ended with status %d" % status)
+        return self.opened()
 
     def nothing_opened(self, settle=1.0):
         """True when no call reaches the handler within settle seconds."""

@@ -61,16 +61,10 @@ class Opening:
     def opened_for(self, d, typed):
         """Types typed into a fresh launcher and Enter; the one argument of
         the handler's one call."""
-        if os.path.exists(d.record):
-            os.remove(d.record)
-        d.open_launcher()
-        d.type(typed)
-        d.key("Return")
-        self.assertEqual(d.exit_status(), 0)
+        opened = d.opened_for(typed)
         self.assertEqual(d.launcher.stderr.read(), b"")
         d.launcher.stderr.close()
         d.launcher = None
-        opened = d.opened()
         self.assertEqual(len(opened), 1, opened)
         self.assertEqual(len(opened[0]), 1, opened)
         return opened[0][0]
@@ -114,6 +108,11 @@ SCHEME_CASES = [
     # No handler: a web address, given "//" where a host follows "http:".
     ("none", "nohandler:x/$$1", 1, "none a b", "http:nohandler:x/a b"),
     ("port", "localhost:8080/status", 0, "port", "http://localhost:8080/status"),
+    # Also where the host is an IP literal or has a user before it.
+    ("literal", "[::1]:8080/status", 0, "literal", "http://[::1]:8080/status"),
+    ("alone", "[::1]:8080", 0, "alone", "http://[::1]:8080"),
+    ("user", "me@example.org", 0, "user", "http://me@example.org"),
+    ("sshd", "me@host:22/x", 0, "sshd", "http://me@host:22/x"),
     ("bare", "http:www.example.com/a", 0, "bare", "http://www.example.com/a"),
 ]
 
@@ -130,11 +129,49 @@ class SchemeOpeners(Opening):
                     self.assertEqual(named(argument), expected, "the handler got %r" % argument)
 
 
-class Generic(SchemeOpeners, unittest.TestCase):
+# Schemes whose handler the desktops pass over, so that each target is a web
+# address: (scheme, desktop file, its lines, whether mimeapps.list removes
+# the association rather than naming the file the default). The program each
+# would start is the recording handler, which would show it if it ran.
+ABSENT_HANDLERS = [
+    ("tvremoved", "removed.desktop", "Exec={handler} %u\n", True),
+    ("tvtryexec", "tryexec.desktop", "TryExec=/nonexistent/tarvelo-gone\nExec={handler} %u\n",
+     False),
+    ("tvnoexec", "noexec.desktop", "Exec=tarvelo-gone-program %u\n", False),
+]
+
+
+class AbsentHandlers(Opening):
+    desktop = None
+
+    def test_a_handler_the_desktop_passes_over_is_none(self):
+        records = [(scheme, scheme + ":a", 0) for scheme, _, _, _ in ABSENT_HANDLERS]
+        defaults = {"x-scheme-handler/" + scheme: file
+                    for scheme, file, _, removed in ABSENT_HANDLERS if not removed}
+        with Desktop(command_file(*records), desktop=self.desktop, handlers=defaults) as d:
+            home = os.path.join(d.root, "home")
+            handler = os.path.join(d.root, "record-open")
+            applications = os.path.join(home, ".local", "share", "applications")
+            for scheme, file, lines, removed in ABSENT_HANDLERS:
+                with open(os.path.join(applications, file), "w") as f:
+                    f.write("[Desktop Entry]\nType=Application\nName=%s\n" % scheme)
+                    f.write("MimeType=x-scheme-handler/%s;\n" % scheme)
+                    f.write(lines.format(handler=handler))
+                if removed:
+                    with open(os.path.join(home, ".config", "mimeapps.list"), "a") as f:
+                        f.write("[Removed Associations]\n")
+                        f.write("x-scheme-handler/%s=%s;\n" % (scheme, file))
+            for scheme, _, _, _ in ABSENT_HANDLERS:
+                with self.subTest(desktop=self.desktop, scheme=scheme):
+                    argument = self.opened_for(d, scheme)
+                    self.assertEqual(argument, "http:%s:a" % scheme)
+
+
+class Generic(SchemeOpeners, AbsentHandlers, unittest.TestCase):
     desktop = None
 
 
-class Gnome(DesktopOpeners, SchemeOpeners, unittest.TestCase):
+class Gnome(DesktopOpeners, SchemeOpeners, AbsentHandlers, unittest.TestCase):
     desktop = "GNOME"
 
 

@@ -47,13 +47,15 @@ class Opening(unittest.TestCase):
             ("notes/$$1.txt", "run a<b>", ["notes/a<b>.txt"], "{app}/notes/a<b>.txt"),
             (".", "run", [], "{app}"),
             ("http:www.example.com/a b", "run", [], "http://www.example.com/a b"),
-            # Typed words in a web address: the six characters that would
-            # change its meaning are encoded, the address's own "#" is not.
+            # Typed words in a web address: the characters that would change
+            # its meaning, and '"', are encoded; the address's own "#" is not.
             ("https://www.example.com/search?q=$$1#top", "run a&b", [],
              "https://www.example.com/search?q=a%26b#top"),
             ("https://www.example.com/search?q=$$1", "run c++ & AT&T #1 50%?", [],
              "https://www.example.com/search?q=c%2B%2B%20%26%20AT%26T%20%231%2050%25%3F"),
             ("https://en.example.org/wiki/$$1", "run C#", [], "https://en.example.org/wiki/C%23"),
+            ("https://www.example.com/search?q=$$1", 'run "exact phrase" x', [],
+             "https://www.example.com/search?q=%22exact%20phrase%22%20x"),
             ("www.example.com/search?q=$$1", "run a&b", [], "http://www.example.com/search?q=a&b"),
             ("HTTPS://Example.COM/A", "run", [], "https://Example.COM/A"),
             ("www.example.com/$$1", "run x y", [], "http://www.example.com/x y"),
@@ -67,6 +69,49 @@ class Opening(unittest.TestCase):
                 folders = {os.path.dirname(f) for f in files} - {""}
                 app, opened = self.run_command(path, typed, files, folders)
                 self.assertEqual(opened, [[expected.format(app=app)]])
+
+    def test_home_variables_and_backslashes(self):
+        """~ and variables of the command's path, never of the typed words;
+        on Linux a "\\" is a character of names, also in the program's folder."""
+        cases = [
+            # (name, path, param, typed, files or folders (ending in "/") to
+            #  make, what the handler gets; {home}, {notes} and {app} are
+            #  folders)
+            ("doc", "~/Documents/$$1.txt", 1, "doc plan", ["{home}/Documents/plan.txt"],
+             "{home}/Documents/plan.txt"),
+            ("notes", "$HOME/notes", 0, "notes", ["{home}/notes/"], "{home}/notes"),
+            ("list", "${NOTES_DIR}/$$1.txt", 1, "list a b", ["{notes}/a b.txt"],
+             "{notes}/a b.txt"),
+            ("tilde", "~", 0, "tilde", ["{app}/~/"], "{app}/~"),
+            ("typed", "$$1", 1, "typed $HOME", [], "http:$HOME"),
+            ("back", "back\\slash.txt", 0, "back", ["{app}/back\\slash.txt"],
+             "{app}/back\\slash.txt"),
+            ("sub", "sub\\x.txt", 0, "sub", ["{app}/sub/x.txt"], "{app}/sub/x.txt"),
+            ("readme", "readme.txt", 0, "readme", ["{app}/readme.txt"], "{app}/readme.txt"),
+        ]
+        records = [(name, path, param) for name, path, param, _, _, _ in cases]
+        with Desktop(command_file(*records)) as d:
+            # Not "\\" before b, c, f, n, r, t, v or 0: xdg-open's generic
+            # mode echoes the path through dash, which reads those as escapes.
+            app = os.path.join(d.root, "my\\stuff")
+            os.makedirs(app)
+            for entry in ("tarvelo", "command.ini"):
+                os.rename(os.path.join(d.app, entry), os.path.join(app, entry))
+            d.app = app
+            places = {"home": d.env["HOME"], "notes": os.path.join(d.root, "my notes"), "app": app}
+            d.env["NOTES_DIR"] = places["notes"]
+            for _, _, _, _, entries, _ in cases:
+                for entry in entries:
+                    entry = entry.format(**places)
+                    if entry.endswith("/"):
+                        os.makedirs(entry, exist_ok=True)
+                    else:
+                        os.makedirs(os.path.dirname(entry), exist_ok=True)
+                        with open(entry, "w") as f:
+                            f.write("some text\n")
+            for name, path, _, typed, _, expected in cases:
+                with self.subTest(path=path, typed=typed):
+                    self.assertEqual(d.opened_for(typed), [[expected.format(**places)]])
 
     def test_own_folder_from_another_working_directory(self):
         with Desktop(command_file(("here", ".", 0))) as d:
@@ -100,10 +145,12 @@ class Opening(unittest.TestCase):
                         "mv '%s.part' '%s'\n" % (seen, seen, seen))
             os.chmod(recorder, 0o755)
             applications = os.path.join(d.env["XDG_DATA_HOME"], "applications")
+            # Said to end its launch itself, so that nothing else ends it
+            # meanwhile: the launch's "new:" is the one message.
             with open(os.path.join(applications, "startup-recorder.desktop"), "w") as f:
                 f.write("[Desktop Entry]\nType=Application\nName=Startup recorder\n"
                         "NoDisplay=true\nExec=%s %%u\nMimeType=x-scheme-handler/tarvelo-test;\n"
-                        % recorder)
+                        "StartupNotify=true\n" % recorder)
             listener = subprocess.Popen([ROOT_MESSAGES], env=d.env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
             d.processes.append(listener)

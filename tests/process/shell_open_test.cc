@@ -55,8 +55,20 @@ class ShellOpenTest : public ::testing::Test {
     folder_.Write("bin/xdg-open", script, fs::perms::owner_all);
     if (const char* path = getenv("PATH")) saved_path_ = path;
     UsePath((folder_.path() / "bin").string() + ":/usr/bin:/bin");
+    // A failure's notification goes to no bus: never the desktop of whoever
+    // runs the tests.
+    if (const char* bus = getenv("DBUS_SESSION_BUS_ADDRESS")) saved_bus_ = bus;
+    setenv("DBUS_SESSION_BUS_ADDRESS",
+           ("unix:path=" + (folder_.path() / "no-bus").string()).c_str(), 1);
   }
-  void TearDown() override { UsePath(saved_path_); }
+  void TearDown() override {
+    UsePath(saved_path_);
+    if (saved_bus_) {
+      setenv("DBUS_SESSION_BUS_ADDRESS", saved_bus_->c_str(), 1);
+    } else {
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+  }
 
   static void UsePath(const std::string& path) { setenv("PATH", path.c_str(), 1); }
 
@@ -97,6 +109,7 @@ class ShellOpenTest : public ::testing::Test {
   testing::TempFolder folder_;
   fs::path records_;
   std::string saved_path_;
+  std::optional<std::string> saved_bus_;
 };
 
 // Targets as the opener hands them over, straight to the system.

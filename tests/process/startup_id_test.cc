@@ -34,6 +34,7 @@ class FixedAnnouncer final : public LaunchAnnouncer {
     asked_ += std::string(bin) + " " + std::string(name) + ";";
     return id_;
   }
+  void EndLaunch(std::string_view) override {}
   std::string asked_;
 
  private:

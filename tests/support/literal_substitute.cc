@@ -9,12 +9,12 @@ bool IsWebAddress(const Text& path) {
   return Slice(scheme, 0, 5) == Text(u"http:") || scheme == Text(u"https:");
 }
 
-// Six characters percent-encoded; "%" goes first, so that no "%" written
+// Seven characters percent-encoded; "%" goes first, so that no "%" written
 // here is encoded again.
 Text Encoded(const Text& words) {
-  static const Text kCodes[][2] = {{u"%", u"%25"}, {u" ", u"%20"}, {u"#", u"%23"},
-                                   {u"&", u"%26"}, {u"+", u"%2B"}, {u"?", u"%3F"}};
-  if (words.View().find_first_of(u"% #&+?") == std::u16string_view::npos) return words;
+  static const Text kCodes[][2] = {{u"%", u"%25"}, {u" ", u"%20"}, {u"#", u"%23"}, {u"&", u"%26"},
+                                   {u"+", u"%2B"}, {u"?", u"%3F"}, {u"\"", u"%22"}};
+  if (words.View().find_first_of(u"% #&+?\"") == std::u16string_view::npos) return words;
   Text out = words;
   for (const auto& [c, code] : kCodes) out = Replace(out, c, code);
   return out;

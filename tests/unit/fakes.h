@@ -42,12 +42,16 @@ class FakeSystem : public System {
   int ended = 0;
   // What ShellOpen answers; none: the request was handed over.
   std::optional<std::string> open_failure;
-  std::vector<std::string> failure_lines;  // what EndProgramFailed was given
+  std::vector<std::string> failure_lines;  // EndProgramFailed's, as lines
   std::map<std::string, File> files;       // by the exact path asked
   size_t piece = size_t{1} << 16;          // ReadFile hands bytes over in pieces this long
   // The desktop's handlers, by scheme, and the schemes SchemeHandler was asked for.
   std::map<std::string, std::string> handlers;
   std::vector<std::string> schemes_asked;
+  PathStyle style = PathStyle::kPosix;
+  // The environment, by name, and the names EnvironmentValue was asked for.
+  std::map<std::string, std::string> environment;
+  std::vector<std::string> variables_asked;
 
   std::string CurrentDirectory() override { return cwd; }
   void ChangeDirectory(const std::string& path) override { cwd = path; }
@@ -56,6 +60,12 @@ class FakeSystem : public System {
     stat_calls.push_back(path);
     const auto it = entries.find(path);
     return it == entries.end() ? EntryKind::kNone : it->second;
+  }
+  PathStyle Style() override { return style; }
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    variables_asked.push_back(name);
+    const auto it = environment.find(name);
+    return it == environment.end() ? std::nullopt : std::optional(it->second);
   }
   // Decodes UTF-16 as every real system does.
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
@@ -86,8 +96,8 @@ class FakeSystem : public System {
     const auto it = handlers.find(scheme);
     return it == handlers.end() ? std::nullopt : std::optional(it->second);
   }
-  [[noreturn]] void EndProgramFailed(const std::string& line) override {
-    failure_lines.push_back(line);
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override {
+    failure_lines.push_back(failure.Line());
     throw ProgramEnded{};
   }
 };

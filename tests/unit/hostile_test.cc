@@ -359,6 +359,7 @@ TEST(HostileFolder, LongWorkingDirectoryInMakeAbsolute) {
 TEST(HostileFolder, LongWorkingDirectoryInOpenTarget) {
   const std::string slashed = LongFolder("C:/");
   FakeSystem system;
+  system.style = PathStyle::kWindows;
   system.cwd = slashed;
   for (char& c : system.cwd) {
     if (c == '/') c = '\\';
@@ -380,16 +381,18 @@ TEST(HostileFolder, LongExecutablePathInProgramFolder) {
   static const struct {
     const char* name;
     std::string exe;
+    PathStyle style;
     std::string folder;
   } cases[] = {
-      {"POSIX path", posix + "/tarvelo", posix},
-      {"drive path with backslashes", backslashed + "\\tarvelo.exe", drive},
-      {"long name at the root", "/" + std::string(2000, 'n'), "/"},
-      {"long name at a drive root", "C:\\" + std::string(2000, 'n') + ".exe", "C:/"},
+      {"POSIX path", posix + "/tarvelo", PathStyle::kPosix, posix},
+      {"drive path with backslashes", backslashed + "\\tarvelo.exe", PathStyle::kWindows, drive},
+      {"long name at the root", "/" + std::string(2000, 'n'), PathStyle::kPosix, "/"},
+      {"long name at a drive root", "C:\\" + std::string(2000, 'n') + ".exe", PathStyle::kWindows,
+       "C:/"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(ToNarrow(ProgramFolder(FromNarrow(row.exe))), row.folder);
+    EXPECT_EQ(ToNarrow(ProgramFolder(FromNarrow(row.exe), row.style)), row.folder);
   }
 }
 

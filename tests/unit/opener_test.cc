@@ -130,6 +130,7 @@ TEST(OpenerTest, AnchorIsTheTargetsOwn) {
     SCOPED_TRACE(c.what);
     FakeSystem system;
     system.cwd = c.cwd;
+    system.style = c.cwd[1] == ':' ? PathStyle::kWindows : PathStyle::kPosix;
     system.entries = {{"/home/me/C#/tarvelo/readme.txt", EntryKind::kFile},
                       {"/home/me/C#/tarvelo", EntryKind::kFolder},
                       {"/home/u/readme.txt", EntryKind::kFile},
@@ -142,6 +143,43 @@ TEST(OpenerTest, AnchorIsTheTargetsOwn) {
     EXPECT_EQ(opened.target, c.want);
     EXPECT_EQ(opened.form, TargetForm::kLocalPath);
     EXPECT_EQ(opened.anchor, c.anchor);
+  }
+}
+
+// Where "\\" is a character of names, the path as written is tried first.
+TEST(OpenerTest, BackslashInNames) {
+  static const struct {
+    const char* what;
+    PathStyle style;
+    std::string cwd;
+    std::u16string_view target;
+    std::string want;
+  } cases[] = {
+      {"a name that holds \\", PathStyle::kPosix, "/home/u", u"back\\slash.txt",
+       "file:/home/u/back\\slash.txt"},
+      {"and its anchor", PathStyle::kPosix, "/home/u", u"back\\slash.txt#top",
+       "file:/home/u/back\\slash.txt#top"},
+      {"else \\ reads as /", PathStyle::kPosix, "/home/u", u"sub\\x.txt", "file:/home/u/sub/x.txt"},
+      {"as written before as /", PathStyle::kPosix, "/home/u", u"a\\b", "file:/home/u/a\\b"},
+      {"on Windows \\ separates", PathStyle::kWindows, "/home/u", u"a\\b", "file:/home/u/a/b"},
+      {"a working folder that holds \\", PathStyle::kPosix, "/home/u/C\\x", u"readme.txt",
+       "file:/home/u/C\\x/readme.txt"},
+      {"and a \\ read as / below it", PathStyle::kPosix, "/home/u/C\\x", u"sub\\x.txt",
+       "file:/home/u/C\\x/sub/x.txt"},
+      {"names nothing either way", PathStyle::kPosix, "/home/u", u"gone\\x", "http:gone\\x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSystem system;
+    system.style = c.style;
+    system.cwd = c.cwd;
+    system.entries = {{"/home/u/back\\slash.txt", EntryKind::kFile},
+                      {"/home/u/sub/x.txt", EntryKind::kFile},
+                      {"/home/u/a\\b", EntryKind::kFile},
+                      {"/home/u/a/b", EntryKind::kFile},
+                      {"/home/u/C\\x/readme.txt", EntryKind::kFile},
+                      {"/home/u/C\\x/sub/x.txt", EntryKind::kFile}};
+    EXPECT_EQ(OpenWith(system, c.target).target, c.want);
   }
 }
 
@@ -159,7 +197,9 @@ TEST(OpenerTest, RequestThatCannotBeMadeGivesALineNamingTargetAndReason) {
     FakeSystem system;
     system.entries["/home/u/launcher/readme.txt"] = EntryKind::kFile;
     system.open_failure = "no opener";
-    EXPECT_EQ(OpenTarget(system, Text(c.target)), c.line);
+    const std::optional<OpenFailure> failure = OpenTarget(system, Text(c.target));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Line(), c.line);
     EXPECT_EQ(system.opened.size(), 1u);
   }
 }
@@ -257,6 +297,11 @@ class OpenerFilesTest : public ::testing::Test {
       if (std::filesystem::is_regular_file(status)) return EntryKind::kFile;
       if (std::filesystem::is_directory(status)) return EntryKind::kFolder;
       return EntryKind::kNone;
+    }
+    // The file system's own rule for "\".
+    PathStyle Style() override {
+      return std::filesystem::path::preferred_separator == '\\' ? PathStyle::kWindows
+                                                                : PathStyle::kPosix;
     }
   };
 

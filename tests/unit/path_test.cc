@@ -36,11 +36,14 @@ TEST(PathTest, MakeAbsolute) {
       {"/home/u", u"//../x", u"//x"},
       {"C:/a", u"./", u"C:/a"},
       {"/w", u"a:b", u"a:/b"},
+      {"/home/a\\b", u"x\\y", u"/home/a\\b/x/y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cwd + " + " + ToNarrow(Text(c.path)));
     FakeSystem system;
     system.cwd = c.cwd;
+    // A working directory on a drive is a Windows system's, whose "\" separates.
+    system.style = c.cwd[1] == ':' ? PathStyle::kWindows : PathStyle::kPosix;
     const auto abs = MakeAbsolute(system, Text(c.path));
     EXPECT_EQ(abs ? std::u16string(abs->View()) : u"(nothing)", c.want);
   }
@@ -48,15 +51,21 @@ TEST(PathTest, MakeAbsolute) {
 
 TEST(PathTest, ProgramFolder) {
   static const struct {
-    std::u16string_view exe, want;
+    std::u16string_view exe;
+    PathStyle style;
+    std::u16string_view want;
   } cases[] = {
-      {u"C:\\Tools\\tarvelo.exe", u"C:/Tools"},       {u"C:\\tarvelo.exe", u"C:/"},
-      {u"/usr/local/bin/tarvelo", u"/usr/local/bin"}, {u"/tarvelo", u"/"},
-      {u"\\\\srv\\share\\t.exe", u"//srv/share"},     {u"tarvelo", u""},
+      {u"C:\\Tools\\tarvelo.exe", PathStyle::kWindows, u"C:/Tools"},
+      {u"C:\\tarvelo.exe", PathStyle::kWindows, u"C:/"},
+      {u"\\\\srv\\share\\t.exe", PathStyle::kWindows, u"//srv/share"},
+      {u"/usr/local/bin/tarvelo", PathStyle::kPosix, u"/usr/local/bin"},
+      {u"/tarvelo", PathStyle::kPosix, u"/"},
+      {u"tarvelo", PathStyle::kPosix, u""},
+      {u"/home/me/a\\b/tarvelo", PathStyle::kPosix, u"/home/me/a\\b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToNarrow(Text(c.exe)));
-    EXPECT_EQ(std::u16string(ProgramFolder(Text(c.exe)).View()), c.want);
+    EXPECT_EQ(std::u16string(ProgramFolder(Text(c.exe), c.style).View()), c.want);
   }
 }
 

@@ -111,5 +111,60 @@ TEST_F(RunTest, EmptyTextReturnsWithoutEnding) {
   EXPECT_TRUE(system.opened.empty());
 }
 
+// "~" and variables of the command's own path, tried when the target as it
+// is names nothing; typed words and web addresses keep theirs.
+TEST_F(RunTest, HomeAndVariablesOfTheCommandsPath) {
+  static const struct {
+    const char* what;
+    PathStyle style;
+    std::u16string_view path;
+    int32_t param;
+    std::u16string_view typed;
+    std::string want;
+  } cases[] = {
+      {"home", PathStyle::kPosix, u"~/Documents", 0, u"c", "file:/home/me/Documents"},
+      {"home and a word", PathStyle::kPosix, u"~/notes/$$1.txt", 1, u"c shopping",
+       "file:/home/me/notes/shopping.txt"},
+      {"a variable", PathStyle::kPosix, u"$HOME/notes", 0, u"c", "file:/home/me/notes"},
+      {"in braces, and a word", PathStyle::kPosix, u"${NOTES}/$$1.txt", 1, u"c shopping",
+       "file:/home/me/notes/shopping.txt"},
+      {"an anchor after the expanded file", PathStyle::kPosix, u"~/notes/$$1", 1,
+       u"c shopping.txt#top", "file:/home/me/notes/shopping.txt#top"},
+      {"a folder named ~ beside the program wins", PathStyle::kPosix, u"~", 0, u"c",
+       "file:/home/u/launcher/~"},
+      {"typed words are not expanded", PathStyle::kPosix, u"$$1", 1, u"c $HOME", "http:$HOME"},
+      {"nor a typed ~", PathStyle::kPosix, u"$$1", 1, u"c ~/Documents", "http:~/Documents"},
+      {"a web address keeps its $", PathStyle::kPosix, u"https://x.org/$HOME", 0, u"c",
+       "https://x.org/$HOME"},
+      {"what names nothing opens as written", PathStyle::kPosix, u"www.x.org/$HOME", 0, u"c",
+       "http:www.x.org/$HOME"},
+      {"a variable that is not set stays", PathStyle::kPosix, u"$GONE/notes", 0, u"c",
+       "http:$GONE/notes"},
+      {"the Windows home", PathStyle::kWindows, u"%USERPROFILE%\\Documents", 0, u"c",
+       "file:C:/Users/me/Documents"},
+      {"~ on Windows", PathStyle::kWindows, u"~\\Documents", 0, u"c", "file:C:/Users/me/Documents"},
+      {"$ is no variable on Windows", PathStyle::kWindows, u"$HOME/notes", 0, u"c",
+       "http:$HOME/notes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    commands = Catalogue();
+    Add(u"c", c.path, c.param);
+    FakeSystem system;
+    system.style = c.style;
+    system.environment = {
+        {"HOME", "/home/me"}, {"NOTES", "/home/me/notes"}, {"USERPROFILE", "C:\\Users\\me"}};
+    system.entries = {{"/home/me", EntryKind::kFolder},
+                      {"/home/me/Documents", EntryKind::kFolder},
+                      {"/home/me/notes", EntryKind::kFolder},
+                      {"/home/me/notes/shopping.txt", EntryKind::kFile},
+                      {"/home/u/launcher/~", EntryKind::kFolder},
+                      {"C:/Users/me/Documents", EntryKind::kFolder}};
+    EXPECT_THROW(RunText(system, c.typed), ProgramEnded);
+    ASSERT_EQ(system.opened.size(), 1u);
+    EXPECT_EQ(system.opened[0].target, c.want);
+  }
+}
+
 }  // namespace
 }  // namespace tarvelo

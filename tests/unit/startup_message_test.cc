@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tarvelo {
 namespace {
@@ -125,6 +126,59 @@ TEST(StartupMessagePiecesTest, TwentyBytesEachWithTheFinalNul) {
       bytes.append(piece.data(), piece.size());
     }
     EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
+// The messages other launchers send, read for their type and ID as a desktop
+// reads them.
+TEST(ReadStartupMessageTest, TypeAndIdOfWhatOthersSend) {
+  static const struct {
+    const char* what;
+    const char* message;
+    std::optional<std::pair<std::string, std::string>> read;  // type, ID; none: corrupt
+  } cases[] = {
+      {"KDE's launch, spaces doubled",
+       "new:  ID=\"vm;1797875638;658952;2595_TIME1952789\"   BIN=\"record-open\" SCREEN=0",
+       std::pair("new", "vm;1797875638;658952;2595_TIME1952789")},
+      {"ID after other keys", "change: NAME=\"a=b c\" PID=12 ID=x_TIME3",
+       std::pair("change", "x_TIME3")},
+      {"unquoted, an escaped space", "remove: ID=a\\ b", std::pair("remove", "a b")},
+      {"quoted, an escaped quote and backslash", "remove: ID=\"a\\\"b\\\\c\"",
+       std::pair("remove", "a\"b\\c")},
+      {"quoting within a value", "remove: ID=ab\"c d\"e", std::pair("remove", "abc de")},
+      {"no ID", "change: PID=12", std::pair("change", "")},
+      {"nothing after the type", "remove:", std::pair("remove", "")},
+      {"no colon", "remove ID=x", std::nullopt},
+      {"a pair without '='", "remove: ID=x PID", std::nullopt},
+      {"a quote left open", "remove: ID=\"x", std::nullopt},
+      {"an escape at the end", "remove: ID=x\\", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<StartupMessageId> read = ReadStartupMessage(c.message);
+    ASSERT_EQ(read.has_value(), c.read.has_value());
+    if (!read) continue;
+    EXPECT_EQ(read->type, c.read->first);
+    EXPECT_EQ(read->id, c.read->second);
+  }
+}
+
+// Whatever an id holds, the "remove:" made for it names that id, for this
+// reader and for the desktops' (the reader above).
+TEST(RemoveStartupMessageTest, NamesTheIdWhateverItHolds) {
+  for (const std::string id :
+       {"tarvelo-1-h-1_TIME5", "a b", "q\"uo\\te", "openbox/x/1-0-h_TIME9"}) {
+    SCOPED_TRACE(id);
+    const std::string message = RemoveStartupMessage(id);
+    const std::optional<StartupMessageId> read = ReadStartupMessage(message);
+    ASSERT_TRUE(read.has_value()) << message;
+    EXPECT_EQ(read->type, "remove");
+    EXPECT_EQ(read->id, id);
+    std::string type;
+    const auto pairs = Parse(message, &type);
+    ASSERT_TRUE(pairs.has_value()) << message;
+    EXPECT_EQ(type, "remove");
+    EXPECT_EQ(*pairs, (std::map<std::string, std::string>{{"ID", id}})) << message;
   }
 }
 

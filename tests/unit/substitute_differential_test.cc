@@ -53,8 +53,8 @@ TEST(SubstituteDifferential, GeneratedCases) {
                                                  "1",  "2",   "0",   "9",    "x",    "/"};
   // A path may begin with a scheme whose words are encoded.
   static const std::string_view kSchemes[] = {"", "", "https:", "HTTP:", "file:", "http"};
-  static const std::string_view kArgPieces[] = {"$$1", "$$2", "$", "1", "a", " ", "  ",
-                                                "$$",  "#",   "%", "&", "+", "?", "%2"};
+  static const std::string_view kArgPieces[] = {"$$1", "$$2", "$", "1", "a", " ",  "  ", "$$",
+                                                "#",   "%",   "&", "+", "?", "%2", "\""};
   std::mt19937 random(7);
   const auto build = [&](const auto& pieces, size_t most) {
     std::string out;

@@ -58,13 +58,15 @@ TEST(SubstituteTest, Cases) {
 }
 
 // Words typed into a path that begins with "http:" or "https:" go in with
-// six characters percent-encoded; every other path takes them as typed.
+// seven characters percent-encoded; every other path takes them as typed.
 TEST(SubstituteTest, TypedWordsInWebAddresses) {
   static const SubstituteCase cases[] = {
-      {"each of the six", u"https://h/?q=$$1", 1, u" #%&+?", u"https://h/?q=%20%23%25%26%2B%3F"},
+      {"each of the seven", u"https://h/?q=$$1", 1, u" #%&+?\"",
+       u"https://h/?q=%20%23%25%26%2B%3F%22"},
+      {"a quoted phrase", u"https://h/?q=$$1", 1, u"\"exact phrase\" x",
+       u"https://h/?q=%22exact%20phrase%22%20x"},
       {"every other character as typed", u"https://h/$$1", 1,
-       u"a/b:c=d@e!$'()*,;[]~\"<>^`{|}\t\x00e9",
-       u"https://h/a/b:c=d@e!$'()*,;[]~\"<>^`{|}\t\x00e9"},
+       u"a/b:c=d@e!$'()*,;[]~<>^`{|}\t\x00e9", u"https://h/a/b:c=d@e!$'()*,;[]~<>^`{|}\t\x00e9"},
       {"a typed percent sign is encoded again", u"https://h/?q=$$1", 1, u"%20",
        u"https://h/?q=%2520"},
       {"the path's own text is not encoded", u"https://h/a b?c=$$1&d=+#x", 1, u"1 2",

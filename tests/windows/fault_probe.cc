@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
     std::abort();
   } else if (how == "fail") {
     tarvelo::DefaultSystem().EndProgramFailed(
-        "tarvelo: cannot open file:C:/\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 "
-        "\xE6\x96\x87: refused");
+        {"file:C:/\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 \xE6\x96\x87", "refused"});
   }
   return 0;
 }

@@ -94,7 +94,7 @@ SPARE_KEYS = dict(zip((93, 97, 103, 120, 132, 121, 122, 123, 128, 130),
                       ("Cyrillic_ve", "Cyrillic_i", "Cyrillic_ka", "Cyrillic_en", "Cyrillic_o",
                        "Cyrillic_em", "Cyrillic_es", "Cyrillic_a", "U6771", "U4EAC")))
 # The test programs that the groups run beside the launcher.
-PROBES = ("fault_probe.exe", "window_rect.exe", "minimise_window.exe")
+PROBES = ("fault_probe.exe", "window_rect.exe", "minimise_window.exe", "message_box_probe.exe")
 
 
 def check(condition, message):
@@ -229,12 +229,28 @@ class WineDesktop(XDesktop):
         path = self.recorder / "opened.txt"
         return path.read_bytes().decode("utf-8").splitlines() if path.exists() else None
 
+    def recorded_command_lines(self):
+        """The whole command line of each start of the recording program."""
+        path = self.recorder / "command_lines.txt"
+        return path.read_bytes().decode("utf-8").splitlines() if path.exists() else []
+
     # --- programs under Wine ---------------------------------------------------
 
     def run_program(self, args, timeout=60):
         """Runs a program on this display; its result, output captured."""
         return subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=timeout, env=self.env)
+
+    def answer_message_box(self, seconds=10):
+        """Finds the launcher's message box (a dialog titled "Tarvelo"), as
+        message_box_probe does, and presses its OK button: its text, followed
+        by "icon" when it shows an icon; None when none opened within
+        seconds."""
+        result = self.run_program([WINE, self.windows_path(self.app / "message_box_probe.exe"),
+                                   str(seconds)], timeout=seconds + 30)
+        if result.returncode != 0:
+            return None
+        return result.stdout.decode("utf-8").replace("\r\n", "\n")
 
     def launcher(self, cwd=None, exe=None):
         """A launcher started as the hotkey starts it, once its window takes keys."""
@@ -318,7 +334,8 @@ class Launcher:
 
     def __init__(self, desktop, cwd, exe):
         self.desktop = desktop
-        (desktop.recorder / "opened.txt").unlink(missing_ok=True)
+        for record in ("opened.txt", "command_lines.txt"):
+            (desktop.recorder / record).unlink(missing_ok=True)
         # Standard error goes to a file, not a pipe, which a daemon that Wine
         # starts could hold open; Wine's own diagnostics are off, so that
         # what it holds is the launcher's.
@@ -391,8 +408,13 @@ class Launcher:
         check(self.desktop.recorded() is None, f"opened {self.desktop.recorded()!r}")
 
     def expect_refused(self, target, reason):
-        """The shell refused target: status 1, that one line on standard
+        """The shell refused target: a message box that says so, for a
+        launcher with no console of its own (as one started from a shortcut
+        has none); once it is answered, status 1, the one line on standard
         error, and nothing opened."""
+        shown = self.desktop.answer_message_box()
+        check(shown == f"Could not open {target}:\nthe shell refused it ({reason})\nicon\n",
+              f"the message box showed {shown!r}")
         status = self.exit_status()
         errors = self.errors()
         check(status == 1, f"exit status {status}, stderr {errors!r}")

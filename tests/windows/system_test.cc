@@ -317,14 +317,13 @@ TEST_F(SystemTest, AFolderLongerThanMaxPath) {
   EXPECT_EQ(Opened("note.txt#top"), "file:" + slashed + "/note.txt#top");
   const std::string argument =
       OpenerArgument({TargetForm::kLocalPath, slashed + "/note.txt", "#top", ""});
-  ASSERT_TRUE(argument.starts_with("file:") && argument.ends_with("#top")) << argument;
-  const std::wstring given = Wide(argument.substr(5, argument.size() - 5 - 4));
+  const std::wstring given = Wide(argument);
   EXPECT_LT(given.size(), size_t{MAX_PATH}) << argument;
   const DWORD attributes = GetFileAttributesW(given.c_str());
   EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << argument;
   EXPECT_EQ(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u) << argument;
-  // A target that is not long goes as it is.
-  EXPECT_EQ(OpenerArgument({TargetForm::kLocalPath, "C:/Windows", "", ""}), "file:C:/Windows");
+  // A path that is not long goes as it is.
+  EXPECT_EQ(OpenerArgument({TargetForm::kLocalPath, "C:/Windows", "", ""}), "C:\\Windows");
 
   // Back to a folder of the usual length: the process works in it again.
   system_.ChangeDirectory(Utf8Of(folder_));

@@ -29,8 +29,13 @@ struct CheckResult {
 // form) numbered as the reader numbers them, values cut by a comment,
 // records that pruning drops, names that an earlier record always answers
 // first or that begin with white space, paths whose placeholders do not fit
-// param, and web addresses without a scheme whose query takes typed words
-// unencoded. Schemes are judged by the handlers that system names.
-CheckResult CheckCommandFile(System& system, std::string_view bytes);
+// param, web addresses without a scheme whose query takes typed words
+// unencoded, the variables of paths that are not set, and lines that end in
+// CR alone, which the reader joins. Schemes are judged
+// by the handlers that system names; variables by its environment.
+// When the system decoded the file from its code page (FileEncoding::kCodePage),
+// as_saved holds the bytes as saved, whose lines are the ones judged for UTF-8.
+CheckResult CheckCommandFile(System& system, std::string_view bytes,
+                             std::string_view as_saved = {});
 
 }  // namespace tarvelo::check

@@ -1,5 +1,7 @@
 #include "command_file.h"
 
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace tarvelo::check {
@@ -21,6 +23,11 @@ CommandFileBytes ReadCommandFile(System& system, const std::string& file) {
   CommandFileBytes out;
   Collect collect(out.bytes);
   out.read = system.ReadFile(file, collect);
+  if (out.read.encoding == FileEncoding::kCodePage) {
+    std::ifstream in(std::filesystem::path(std::u8string(file.begin(), file.end())),
+                     std::ios::binary);
+    out.as_saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   return out;
 }
 

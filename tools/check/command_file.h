@@ -12,9 +12,14 @@ namespace tarvelo::check {
 struct CommandFileBytes {
   FileRead read;
   std::string bytes;  // in the narrow form, as the launcher's reader gets them
+  // For a file that the system decoded from its code page: its bytes as
+  // saved. Empty for any other.
+  std::string as_saved;
 };
 
-// Reads file through system's ReadFile, the launcher's own way in.
+// Reads file (a path in the narrow form) through system's ReadFile, the
+// launcher's own way in; a file decoded from the code page is read again as
+// it is.
 CommandFileBytes ReadCommandFile(System& system, const std::string& file);
 
 // Why the launcher reads no lines of a file that read found, in a few words

@@ -13,6 +13,7 @@
 #include "record_lines.h"
 #include "report.h"
 #include "ui/completion.h"
+#include "variables.h"
 
 namespace tarvelo::check {
 
@@ -37,9 +38,9 @@ std::optional<std::string> DryRunSystem::ShellOpen(const OpenRequest& request) {
   return std::nullopt;
 }
 
-void DryRunSystem::EndProgramFailed(const std::string& line) {
+void DryRunSystem::EndProgramFailed(const OpenFailure& failure) {
   out_.flush();
-  std::cerr << line << '\n';
+  std::cerr << failure.Line() << '\n';
   std::exit(1);
 }
 
@@ -64,6 +65,19 @@ void TryText(DryRunSystem& system, const std::string& file, std::string_view byt
     while (&commands[i] != r) ++i;
     out << FindingLine(file, lines_of[i].marker,
                        "text " + Quoted(text) + " invokes the command " + Quoted(r->name), colour)
+        << '\n';
+    for (const std::string& unset : UnsetVariables(system, r->path)) {
+      out << FindingLine(file, lines_of[i].path, unset, colour) << '\n';
+    }
+  }
+  // As the field has it, the empty text completes to nothing.
+  if (const ac* longer = text.Empty() ? nullptr : commands.CompletionFor(text)) {
+    size_t i = 0;
+    while (&commands[i] != longer) ++i;
+    out << FindingLine(file, lines_of[i].name,
+                       "typing " + Quoted(text) + " completes it to " + Quoted(longer->name) +
+                           "; what follows is Enter once Delete has removed the suggestion",
+                       colour)
         << '\n';
   }
   system.SetWhyNothing("no command is named by " + Quoted(text));

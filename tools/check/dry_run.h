@@ -32,13 +32,17 @@ class DryRunSystem final : public System {
   void ChangeDirectory(const std::string&) override {}
   std::string ExecutablePath() override { return real_.ExecutablePath(); }
   EntryKind Stat(const std::string& path) override { return real_.Stat(path); }
+  PathStyle Style() override { return real_.Style(); }
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    return real_.EnvironmentValue(name);
+  }
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     return real_.ReadFile(path, sink);
   }
   [[noreturn]] void EndProgram() override;
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;
-  [[noreturn]] void EndProgramFailed(const std::string& line) override;
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override;
 
  private:
   System& real_;
@@ -53,7 +57,8 @@ class DryRunSystem final : public System {
 // Loads the command file bytes into `commands` as the launcher does (pruned),
 // reads typed (narrow) as the launcher reads its field, prints which command
 // that text invokes, as "FILE:LINE: ..." with the line of its marker, and
-// runs it through the launcher's RunText on system. Never returns: the
+// the longer name that typing it completes it to, if any, with the line of
+// that name, and runs it through the launcher's RunText on system. Never returns: the
 // program ends as system's EndProgram ends it.
 [[noreturn]] void TryText(DryRunSystem& system, const std::string& file, std::string_view bytes,
                           const std::string& typed, bool colour, std::ostream& out);

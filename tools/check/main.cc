@@ -27,25 +27,32 @@ command.ini in the current folder). It never opens anything.
 Without --try, it prints one line "FILE:LINE: message" for each thing the
 launcher does without a word: lines it passes over and why, values cut by a
 "/*" comment, records dropped for want of a name or a path, names that an
-earlier command always answers first, names that begin with white space,
+earlier command always answers first, names that a longer name completes as
+they are typed (so that Enter runs the longer one unless Delete removes the
+suggestion first), names that begin with white space,
 placeholders that do not fit "param", typed words after the "?" of an
-address that opens as a web address, and lines that are not valid UTF-8.
+address that opens as a web address, environment variables of a path that
+are not set ($NAME, or %NAME% on Windows; $HOME or %USERPROFILE% for a "~"),
+lines that are not valid UTF-8, and a file whose lines end in CR alone
+(which the launcher reads as one line).
 The file is read as the launcher reads it: a file saved as UTF-16 is
 decoded, and a line "FILE: read as UTF-16LE" (or BE) says so. On Windows a
 line says how every file was read: "read as UTF-8", or, for a file without a
 mark that is not UTF-8, "read as Windows-1252 (the system's code page)" or
-whichever code page the system uses.
+whichever code page the system uses, and the lines that are not UTF-8 are
+named.
 A summary follows. Exit status: 0 when nothing was reported, 1 when
 something was, 2 when FILE cannot be read (it is missing, a folder, or not
 a regular file).
 
 With --try TEXT, it reads TEXT as the launcher's field reads it (a tab or
 other control character is a space) and prints which command it invokes
-(its name and the line of its [NEW] marker), which handler the desktop has for the target's scheme
-(or that it has none, so that the target opens as a web address), the
-target that Enter would hand to the desktop, with
-relative targets taken from the folder that holds FILE, and the exact
-argument the desktop's opener would receive (xdg-open's on Linux,
+(its name and the line of its [NEW] marker), the longer name that typing it
+completes it to, the variables of its path that are not set, which handler the desktop has for the target's scheme (or that
+it has none, so that the target opens as a web address), the target that
+Enter would hand to the desktop (with "~" and the variables expanded where
+the launcher expands them, and relative targets taken from the folder that
+holds FILE), and the exact argument the desktop's opener would receive (xdg-open's on Linux,
 ShellExecuteW's on Windows); or why nothing would be opened. Exit status: 0
 when a target would be opened, 1 when nothing would, 2 when FILE cannot be
 read.
@@ -139,7 +146,7 @@ int main(int argc, char** argv) {
     check::TryText(system, options.file, bytes, *options.try_text, colour, std::cout);
   }
 
-  const check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes);
+  const check::CheckResult result = check::CheckCommandFile(DefaultSystem(), bytes, read.as_saved);
   for (const check::Finding& f : result.findings) {
     std::cout << check::FindingLine(options.file, f.line, f.message, colour) << '\n';
   }

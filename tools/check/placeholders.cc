@@ -1,7 +1,7 @@
 #include "placeholders.h"
 
-#include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 #include "launch/opener.h"
 #include "launch/path.h"
@@ -14,11 +14,10 @@ namespace {
 // order of first appearance.
 std::vector<std::u16string_view> PlaceholderNumbers(const Text& path) {
   std::vector<std::u16string_view> numbers;
+  std::unordered_set<std::u16string_view> seen;
   const std::u16string_view p = path.View();
   for (auto run = FindPlaceholder(p, 0); run; run = FindPlaceholder(p, run->at + 1)) {
-    if (std::find(numbers.begin(), numbers.end(), run->digits) == numbers.end()) {
-      numbers.push_back(run->digits);
-    }
+    if (seen.insert(run->digits).second) numbers.push_back(run->digits);
   }
   return numbers;
 }

@@ -27,6 +27,7 @@
 #include "platform/linux/look/font_name.h"
 #include "platform/linux/look/xsettings.h"
 #include "platform/linux/scheme_handler.h"
+#include "platform/linux/startup_message.h"
 #include "platform/linux/sway_ipc.h"
 #include "platform/linux/widget_utf8.h"
 #include "platform/linux/work_area.h"
@@ -64,6 +65,11 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     if (!window_ || !ok_ || ok_->pressed_at() == CurrentTime) return std::string();
     return tarvelo::AnnounceLaunch(fl_display, fl_screen, fl_xid(window_.get()), ok_->pressed_at(),
                                    ++launches_, bin, name);
+  }
+
+  void EndLaunch(std::string_view id) override {
+    SendStartupMessage(fl_display, fl_screen, fl_xid(window_.get()), RemoveStartupMessage(id));
+    XSync(fl_display, False);
   }
 
   bool HandOverToRunningLauncher() override {
@@ -117,6 +123,9 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     window_->show();
     // Still before the map request leaves Xlib's buffer, so that the window
     // manager sees these with the window's first appearance.
+    if (!inherited_launches_.empty()) {
+      SetStartupId(fl_display, fl_xid(window_.get()), inherited_launches_.front());
+    }
     SetWindowStyle(fl_display, fl_xid(window_.get()));
     SetWindowNames(fl_display, fl_xid(window_.get()), title_);
     // sway only marks a window urgent that asks to be activated.
@@ -209,6 +218,9 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     if (MayEnd(e)) {
       claim_.GiveUp();
       gave_up_claim_ = true;
+      // Ended also by a launcher that goes before its window was shown.
+      EndInheritedLaunches();
+      XFlush(fl_display);
     }
     return e;
   }
@@ -238,6 +250,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   void Connect() {
     if (fl_display != nullptr || handed_over_) return;
     std::vector<const char*> atoms(WindowManagerAtoms().begin(), WindowManagerAtoms().end());
+    atoms.insert(atoms.end(), StartupNotificationAtoms().begin(), StartupNotificationAtoms().end());
     atoms.push_back(kXSettingsProperty);
     static constexpr std::string (*kScreenAtoms[])(int) = {LauncherClaimName,
                                                            XSettingsSelectionName};
@@ -246,7 +259,15 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
     // The keyboard is taken once the start goes on: a start that hands over
     // must not swallow keys meant for the launcher it hands over to.
     handed_over_ = claim_.HandOverOrTake(display, screen, [&] { early_keys_.Take(display); });
-    if (handed_over_) return;  // the program ends without a window
+    if (handed_over_) {
+      // The program ends without a window: the launch that started it ends
+      // now, or the desktop would show it as starting until its timeout.
+      const Window from = XCreateWindow(display, RootWindow(display, screen), -1, -1, 1, 1, 0,
+                                        CopyFromParent, InputOnly, CopyFromParent, 0, nullptr);
+      EndLaunches(display, screen, from, inherited_launches_);
+      XSync(display, False);
+      return;
+    }
     // The window manager is asked for the frame it gives before FLTK opens
     // the input method, and answers meanwhile. Asked once: each look at the
     // root window is a round trip. A window manager that does not list the
@@ -306,6 +327,7 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
       AskSwayToPlace(xid);
     } else if (event.type == Expose && event.xexpose.window == xid && AwaitsFirstExpose(*window_)) {
       AskForFocus(xid);
+      EndInheritedLaunches();
     } else if (event.type == PropertyNotify && event.xproperty.window == xid &&
                event.xproperty.atom == frame_extents_atom_) {
       // The frame the window manager gave differs from what it said, or it
@@ -332,6 +354,13 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
       Fl::remove_fd(answered);
       close(answered);
     });
+  }
+
+  // The launches that started this launcher end once its window is shown:
+  // the window manager has tied the window to the first by then.
+  void EndInheritedLaunches() {
+    EndLaunches(fl_display, fl_screen, fl_xid(window_.get()), inherited_launches_);
+    inherited_launches_.clear();
   }
 
   void FitToFrame(Window xid) {
@@ -361,6 +390,8 @@ class FltkToolkit final : public Toolkit, public LaunchAnnouncer {
   int dpi_ = 0;               // not read yet
   unsigned launches_ = 0;     // announced
   bool handed_over_ = false;  // another launcher's window took this start
+  // Not yet ended, as inherited: a hotkey daemon's, openbox's <startupnotify>.
+  std::vector<std::string> inherited_launches_ = InheritedLaunches();
   LauncherClaim claim_;
   bool gave_up_claim_ = false;  // since the last event handed out
 

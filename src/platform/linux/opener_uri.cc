@@ -28,16 +28,41 @@ std::string PercentEncoded(const std::string& path) {
   return out;
 }
 
-// Whether rest begins with a host name, perhaps with a port, and then ends or
-// goes on with a path, query or anchor: "localhost:8080/a", "www.x.org?q".
-// What does not ("C:\x", "a b", "//h") is no address that slashes would mend.
-bool BeginsWithHost(std::string_view rest) {
+bool HostChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~' || c >= 0x80;
+}
+
+// What may stand before the "@" of an authority: the host's characters,
+// percent escapes, the sub-delimiters and ":".
+bool UserChar(unsigned char c) {
+  return HostChar(c) || c == '%' || c == ':' || c == '!' || c == '$' || c == '&' || c == '\'' ||
+         c == '(' || c == ')' || c == '*' || c == '+' || c == ',' || c == ';' || c == '=';
+}
+
+// The length of the host at the front of rest: a name, or an IP literal in
+// brackets ("[::1]", "[fe80::1%25eth0]"); 0 when there is none.
+size_t HostLength(std::string_view rest) {
   size_t i = 0;
-  const auto host_char = [](unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~' || c >= 0x80;
-  };
-  while (i < rest.size() && host_char(static_cast<unsigned char>(rest[i]))) ++i;
+  if (!rest.empty() && rest[0] == '[') {
+    const auto literal_char = [](unsigned char c) { return HostChar(c) || c == ':' || c == '%'; };
+    for (i = 1; i < rest.size() && literal_char(static_cast<unsigned char>(rest[i]));) ++i;
+    return i > 1 && i < rest.size() && rest[i] == ']' ? i + 1 : 0;
+  }
+  while (i < rest.size() && HostChar(static_cast<unsigned char>(rest[i]))) ++i;
+  return i;
+}
+
+// Whether rest begins with an authority, a host perhaps with a user before
+// it and a port after it, and then ends or goes on with a path, query or
+// anchor: "localhost:8080/a", "www.x.org?q", "[::1]:8080", "me@host:22".
+// What does not ("C:\x", "a b", "a;b", "//h") is no address that slashes
+// would mend.
+bool BeginsWithHost(std::string_view rest) {
+  size_t user = 0;
+  while (user < rest.size() && UserChar(static_cast<unsigned char>(rest[user]))) ++user;
+  if (user < rest.size() && rest[user] == '@') rest.remove_prefix(user + 1);
+  size_t i = HostLength(rest);
   if (i == 0) return false;
   if (i < rest.size() && rest[i] == ':') {
     const size_t port = ++i;
@@ -53,8 +78,9 @@ bool BeginsWithHost(std::string_view rest) {
 // %23, so that none of it reads as an anchor) and the request's anchor after
 // it as it is. Any other target gets its scheme in lower case (xdg-open looks
 // handlers up by its exact letters), "file:/x" its empty authority, and an
-// "http:" or "https:" address that goes on with a host but no "//" gets them,
-// which KDE's opener requires ("http:localhost:8080/a" it refuses).
+// "http:" or "https:" address that goes on with an authority but no "//"
+// gets them, which KDE's opener requires ("http:localhost:8080/a",
+// "http:[::1]:8080" and "http:me@host" it refuses or misreads).
 std::string OpenerArgument(const OpenRequest& request) {
   if (request.form == TargetForm::kLocalPath) {
     return "file://" + PercentEncoded(request.location) + request.anchor;

@@ -1,11 +1,11 @@
 // The system services on Linux: POSIX calls, /proc/self/exe and xdg-open.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "encoding/utf16_narrower.h"
+#include "platform/linux/desktop_notification.h"
+#include "platform/linux/opener_watch.h"
 #include "platform/linux/scheme_handler.h"
 #include "platform/platform.h"
 
@@ -24,6 +26,9 @@ extern char** environ;
 
 namespace tarvelo {
 namespace {
+
+// How long a failure waits for the desktop to take its notification.
+constexpr std::chrono::milliseconds kNotifyWait{500};
 
 // The launcher's environment for the opener, with the startup id of this
 // launch in place of any the launcher inherited: an inherited one is stale,
@@ -42,6 +47,14 @@ std::vector<std::string> OpenerEnvironment(const std::string& startup_id) {
     for (const std::string_view id : kIds) env.push_back(std::string(id) + startup_id);
   }
   return env;
+}
+
+// The URI scheme whose desktop handler opens request's target, when the
+// target's form tells: a file's handler goes by the file's type.
+std::string HandlerScheme(const OpenRequest& request) {
+  if (request.form == TargetForm::kWebAddress) return "http";
+  if (request.form != TargetForm::kUri || request.scheme == "file") return std::string();
+  return request.scheme;
 }
 
 class PosixSystem final : public System {
@@ -86,6 +99,14 @@ class PosixSystem final : public System {
     return EntryKind::kNone;
   }
 
+  PathStyle Style() override { return PathStyle::kPosix; }
+
+  std::optional<std::string> EnvironmentValue(const std::string& name) override {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }
+
   FileRead ReadFile(const std::string& path, ByteSink& sink) override {
     FileRead read;
     // Opened without waiting, so that a FIFO with no writer cannot hold the
@@ -128,52 +149,35 @@ class PosixSystem final : public System {
   std::optional<std::string> ShellOpen(const OpenRequest& request) override {
     // xdg-open is started directly with the target as its one argument, never
     // through a shell, in a session of its own with its streams on /dev/null,
-    // so that it outlives the launcher, which does not wait for it.
-    std::string argument = OpenerArgument(request);
-    char program[] = "xdg-open";
-    char* argv[] = {program, argument.data(), nullptr};
-    std::vector<std::string> env =
-        OpenerEnvironment(announcer_ ? announcer_->AnnounceLaunch(program, argument) : "");
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    // Each step of the set-up is checked: one that failed unseen would start
-    // xdg-open with the launcher's streams or in the launcher's session.
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    int error = posix_spawn_file_actions_init(&actions);
-    if (error == 0) {
-      for (int fd = 0; error == 0 && fd <= 2; ++fd) {
-        error = posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
-                                                 fd == 0 ? O_RDONLY : O_WRONLY, 0);
-      }
-      if (error == 0) error = posix_spawnattr_init(&attributes);
-      if (error == 0) {
-        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-        pid_t pid;
-        // glibc's posix_spawnp waits until the child has run exec and answers
-        // its error too: no xdg-open on PATH, one that may not be run, a
-        // missing interpreter.
-        if (error == 0) {
-          error = posix_spawnp(&pid, program, &actions, &attributes, argv, envp.data());
-        }
-        posix_spawnattr_destroy(&attributes);
-      }
-      posix_spawn_file_actions_destroy(&actions);
-    }
+    // so that it outlives the launcher, which does not wait for it; the
+    // watcher it is started from sees to its end.
+    WatchedOpener opener;
+    opener.argv = {"xdg-open", OpenerArgument(request)};
+    opener.target = request.Whole();
+    opener.startup_id = announcer_ ? announcer_->AnnounceLaunch("xdg-open", opener.argv[1]) : "";
+    opener.env = OpenerEnvironment(opener.startup_id);
+    opener.handler_scheme = HandlerScheme(request);
+    // The launcher's own executable is the watcher's program.
+    const int error = StartWatchedOpener(opener, "/proc/self/exe");
     if (error == 0) return std::nullopt;
+    if (!opener.startup_id.empty()) announcer_->EndLaunch(opener.startup_id);
     return std::string("xdg-open could not be started (") + std::strerror(error) + ")";
   }
 
   std::optional<std::string> SchemeHandler(const std::string& scheme) override {
-    return SchemeHandlerIn(XdgPlacesFromEnvironment(), scheme);
+    XdgPlaces places = XdgPlacesFromEnvironment();
+    places.program_dirs = ProgramFoldersFromEnvironment();
+    return SchemeHandlerIn(places, scheme);
   }
 
   [[noreturn]] void EndProgram() override { std::exit(0); }
 
-  [[noreturn]] void EndProgramFailed(const std::string& line) override {
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override {
+    const std::string line = failure.Line();
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
+    std::fflush(stderr);
+    ShowDesktopNotification("Could not open " + failure.target, failure.reason, kNotifyWait);
     std::exit(1);
   }
 

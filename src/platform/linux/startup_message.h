@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,21 @@ std::string StartupId(long pid, std::string_view host, unsigned n, unsigned long
 std::string NewStartupMessage(std::string_view id, std::string_view name, int screen,
                               std::string_view bin);
 constexpr size_t kMaxNameBytes = 200;
+
+// The "remove:" message that ends launch id: the desktop stops showing it.
+std::string RemoveStartupMessage(std::string_view id);
+
+// What a message is about: its type (before the ':') and its ID.
+struct StartupMessageId {
+  std::string type;
+  std::string id;  // empty when the message has none
+};
+
+// Reads message as desktops read them: pairs KEY=VALUE apart by spaces, a
+// value quoted with '"' or not, '\' taking the next byte as it is. None for a
+// message that they discard as corrupt: no ':', a pair without '=', a quote
+// or an escape left open.
+std::optional<StartupMessageId> ReadStartupMessage(std::string_view message);
 
 // The message with its final NUL cut into the 20 bytes that each client
 // message carries, in order; the last piece is padded with NULs.

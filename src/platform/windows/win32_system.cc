@@ -162,6 +162,26 @@ EntryKind Win32System::Stat(const std::string& path) {
   }
 }
 
+std::optional<std::string> Win32System::EnvironmentValue(const std::string& name) {
+  const std::wstring wide_name = Wide(name);
+  std::wstring value(64, L'\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD n =
+        GetEnvironmentVariableW(wide_name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    // An empty value and an unset one both give 0; only the latter says so.
+    if (n == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();
+    }
+    if (n < value.size()) {
+      value.resize(n);
+      return Utf8(value);
+    }
+    value.resize(n);  // the size it needs, its terminator included
+  }
+}
+
 FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
   FileRead read;
   // Others may go on reading, writing or deleting it: an editor that has the
@@ -196,17 +216,6 @@ FileRead Win32System::ReadFile(const std::string& path, ByteSink& sink) {
 
 void Win32System::EndProgram() { std::exit(0); }
 
-std::string OpenerArgument(const OpenRequest& request) {
-  // The shell takes no long path, in no form but the short one.
-  if (request.form == TargetForm::kLocalPath) {
-    const std::wstring shortened = ShortFormIfLong(Wide(request.location));
-    if (shortened != Wide(request.location)) {
-      return "file:" + Utf8(shortened) + request.anchor;
-    }
-  }
-  return request.Whole();
-}
-
 std::optional<std::string> Win32System::SchemeHandler(const std::string& scheme) {
   const std::optional<std::wstring> handler = UrlProtocolHandler(scheme);
   if (!handler) return std::nullopt;
@@ -223,7 +232,8 @@ std::optional<std::string> Win32System::ShellOpen(const OpenRequest& request) {
   return "the shell refused it (" + ShellErrorText(code) + ")";
 }
 
-void Win32System::EndProgramFailed(const std::string& line) {
+void Win32System::EndProgramFailed(const OpenFailure& failure) {
+  const std::string line = failure.Line();
   // A console shows bytes in its own code page, so it is given characters;
   // a file or a pipe gets the narrow form's UTF-8.
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -235,6 +245,11 @@ void Win32System::EndProgramFailed(const std::string& line) {
   } else {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
+    std::fflush(stderr);
+    // No console of its own: started from a shortcut or a hotkey, where
+    // nobody reads a stream, the user is shown the failure.
+    MessageBoxW(nullptr, Wide("Could not open " + failure.target + ":\n" + failure.reason).c_str(),
+                L"Tarvelo", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   }
   std::exit(1);
 }
@@ -243,6 +258,8 @@ void Win32System::EndProgramFailed(const std::string& line) {
 // foreground: there is nothing to announce, and the toolkit offers no
 // announcer.
 std::unique_ptr<System> MakeSystem(LaunchAnnouncer*) { return std::make_unique<Win32System>(); }
+
+void RunHelperProcess(int, char**) {}
 
 System& DefaultSystem() {
   static const std::unique_ptr<System> system = MakeSystem(nullptr);

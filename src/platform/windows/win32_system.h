@@ -20,20 +20,23 @@ class Win32System : public System {
   void ChangeDirectory(const std::string& path) override;
   std::string ExecutablePath() override;
   EntryKind Stat(const std::string& path) override;
+  PathStyle Style() override { return PathStyle::kWindows; }
+  // GetEnvironmentVariableW, the value in UTF-8.
+  std::optional<std::string> EnvironmentValue(const std::string& name) override;
   // CreateFileW for reading, never on a folder; GetFileType and
   // GetFileInformationByHandle tell a regular file, ReadFileText
   // (encoding/file_text.h) takes its bytes, in the system's code page GetACP().
   FileRead ReadFile(const std::string& path, ByteSink& sink) override;
   [[noreturn]] void EndProgram() override;
 
-  // ShellExecuteW with the whole target as it is: the shell understands every
-  // form the opener builds. A result of 32 or less is the failure.
+  // ShellExecuteW with OpenerArgument(request) (shell_argument.cc). A result
+  // of 32 or less is the failure.
   std::optional<std::string> ShellOpen(const OpenRequest& request) override;
   // A URL protocol registered in HKEY_CLASSES_ROOT (UrlProtocolHandler).
   std::optional<std::string> SchemeHandler(const std::string& scheme) override;
-  // The line goes to a console as characters (WriteConsoleW), to anything
-  // else as UTF-8.
-  [[noreturn]] void EndProgramFailed(const std::string& line) override;
+  // The line goes to a console as characters (WriteConsoleW) and nothing
+  // more; to anything else as UTF-8, and then a message box shows the failure.
+  [[noreturn]] void EndProgramFailed(const OpenFailure& failure) override;
 
  private:
   // path as the file calls take it: a relative one taken from folder_ where
