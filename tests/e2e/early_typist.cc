@@ -13,12 +13,14 @@
 //     program's own window.
 //   early_typist --pause PID --at ...
 //     The same, with process PID (the window manager, say) stopped from just
-//     before COMMAND starts until the keys are sent.
+//     before COMMAND starts until the keys are sent, at a moment when it
+//     holds no server grab.
 //   early_typist --hold-keyboard
 //     Grabs the keyboard, prints "held", and keeps it until standard input
 //     ends.
 //
 // TEXT holds keys that need no modifier (lower-case letters, digits).
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
@@ -63,6 +65,42 @@ bool WaitFor(Display* d, Clock::duration timeout, Pred pred, int* stray) {
     pollfd connection{ConnectionNumber(d), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(std::min<long long>(left.count(), 5)));
   }
+}
+
+// Stops process pid at a moment when it holds no server grab: stopped inside
+// one, the X server would serve nobody else, the program under test not even
+// its connection. A property change on own comes back only while the server
+// serves this client; without it in time, pid goes on a little and is
+// stopped again.
+bool StopServing(Display* d, Window own, pid_t pid, int* stray) {
+  const Atom probe = XInternAtom(d, "EARLY_TYPIST_PROBE", False);
+  XSelectInput(d, own, KeyPressMask | FocusChangeMask | StructureNotifyMask | PropertyChangeMask);
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    kill(pid, SIGSTOP);
+    const long value = attempt;  // format 32 items are longs to Xlib
+    XChangeProperty(d, own, probe, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(d);
+    const bool served = WaitFor(
+        d, std::chrono::milliseconds(200),
+        [&](const XEvent& e) {
+          return e.type == PropertyNotify && e.xproperty.window == own && e.xproperty.atom == probe;
+        },
+        stray);
+    if (served) {
+      XSync(d, False);
+      return true;
+    }
+    kill(pid, SIGCONT);
+    // The late answer to this attempt's change, once pid lets go.
+    XSync(d, False);
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == KeyPress) ++*stray;
+    }
+  }
+  return false;
 }
 
 int HoldKeyboard(Display* d) {
@@ -150,7 +188,11 @@ int main(int argc, char** argv) {
   XSelectInput(d, root, SubstructureNotifyMask);
   XSync(d, False);
 
-  if (paused > 0) kill(paused, SIGSTOP);
+  if (paused > 0 && !StopServing(d, own, paused, &stray)) {
+    std::fprintf(stderr, "early_typist: %d kept the server grabbed whenever it was stopped\n",
+                 static_cast<int>(paused));
+    return 1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, ConnectionNumber(d));
