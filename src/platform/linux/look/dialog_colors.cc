@@ -1,5 +1,7 @@
 #include "platform/linux/look/dialog_colors.h"
 
+#include "text/text.h"
+
 namespace tarvelo {
 namespace {
 
@@ -11,17 +13,6 @@ constexpr DialogColors kAdwaita{
 constexpr DialogColors kAdwaitaDark{
     {0x35, 0x35, 0x35}, {0x2d, 0x2d, 0x2d}, {0xff, 0xff, 0xff}, {0x15, 0x53, 0x9e}};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EndsWithIgnoringCase(std::string_view s, std::string_view end) {
-  if (s.size() < end.size()) return false;
-  s.remove_prefix(s.size() - end.size());
-  for (size_t i = 0; i < end.size(); ++i) {
-    if (Lower(s[i]) != Lower(end[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<DialogColors> BuiltInThemeColors(std::string_view theme) {
@@ -29,7 +20,7 @@ std::optional<DialogColors> BuiltInThemeColors(std::string_view theme) {
   return std::nullopt;
 }
 
-bool IsDarkThemeName(std::string_view theme) { return EndsWithIgnoringCase(theme, "dark"); }
+bool IsDarkThemeName(std::string_view theme) { return LowerAscii(theme).ends_with("dark"); }
 
 std::optional<DialogColors> ThemeColors(std::string_view theme,
                                         const std::optional<DialogColors>& from_file) {

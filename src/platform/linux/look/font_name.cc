@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "text/text.h"
+
 namespace tarvelo {
 namespace {
 
@@ -112,11 +114,8 @@ constexpr StyleWord kStyleWords[] = {
 };
 
 std::optional<Style> StyleOf(std::string_view word) {
-  std::string key;
-  for (const char c : word) {
-    if (c == '-') continue;
-    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  std::string key = LowerAscii(word);
+  std::erase(key, '-');
   for (const StyleWord& w : kStyleWords) {
     if (key == w.word) return w.style;
   }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text/text.h"
+
 namespace tarvelo {
 namespace {
 
@@ -28,7 +30,6 @@ bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '_';
 }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -36,14 +37,9 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = Lower(c);
+  c = static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
@@ -75,8 +71,8 @@ std::optional<double> Component(std::string_view s, double scale) {
 }
 
 std::optional<Rgb> FunctionColor(std::string_view function, std::string_view arguments) {
-  const bool rgba = EqualsIgnoringCase(function, "rgba");
-  if (!rgba && !EqualsIgnoringCase(function, "rgb")) return std::nullopt;
+  const bool rgba = LowerAscii(function) == "rgba";
+  if (!rgba && LowerAscii(function) != "rgb") return std::nullopt;
   std::vector<std::string_view> parts;
   for (;;) {
     const size_t comma = arguments.find(',');
@@ -103,8 +99,8 @@ std::optional<Rgb> FunctionColor(std::string_view function, std::string_view arg
 std::optional<Rgb> ParseCssColor(std::string_view value) {
   value = Trimmed(value);
   if (value.starts_with('#')) return HexColor(value.substr(1));
-  if (EqualsIgnoringCase(value, "black")) return Rgb{0, 0, 0};
-  if (EqualsIgnoringCase(value, "white")) return Rgb{255, 255, 255};
+  if (LowerAscii(value) == "black") return Rgb{0, 0, 0};
+  if (LowerAscii(value) == "white") return Rgb{255, 255, 255};
   const size_t open = value.find('(');
   if (open == std::string_view::npos || !value.ends_with(')')) return std::nullopt;
   const std::string_view inside = value.substr(open + 1, value.size() - open - 2);
