@@ -61,8 +61,7 @@ std::string OpenerFailure(const std::string& opener, int status) {
 // Whether the desktop file of the handler for scheme says that it does not
 // end its launch itself. A handler that is not found says nothing.
 bool HandlerLeavesLaunch(const std::string& scheme) {
-  XdgPlaces places = XdgPlacesFromEnvironment();
-  places.program_dirs = ProgramFoldersFromEnvironment();
+  const XdgPlaces places = HandlerPlacesFromEnvironment();
   const std::optional<std::string> handler = SchemeHandlerIn(places, scheme);
   return handler && !TakesPartInStartupNotification(places, *handler);
 }

@@ -165,9 +165,7 @@ class PosixSystem final : public System {
   }
 
   std::optional<std::string> SchemeHandler(const std::string& scheme) override {
-    XdgPlaces places = XdgPlacesFromEnvironment();
-    places.program_dirs = ProgramFoldersFromEnvironment();
-    return SchemeHandlerIn(places, scheme);
+    return SchemeHandlerIn(HandlerPlacesFromEnvironment(), scheme);
   }
 
   [[noreturn]] void EndProgram() override { std::exit(0); }

@@ -176,7 +176,8 @@ XdgPlaces XdgPlacesFromEnvironment() {
   return places;
 }
 
-std::vector<std::string> ProgramFoldersFromEnvironment() {
+XdgPlaces HandlerPlacesFromEnvironment() {
+  XdgPlaces places = XdgPlacesFromEnvironment();
   const char* set = std::getenv("PATH");
   std::string path = set != nullptr ? set : "";
   if (set == nullptr) {
@@ -185,7 +186,8 @@ std::vector<std::string> ProgramFoldersFromEnvironment() {
     if (!path.empty()) confstr(_CS_PATH, path.data(), path.size());
     path = path.c_str();
   }
-  return Split(path, ':');
+  places.program_dirs = Split(path, ':');
+  return places;
 }
 
 std::optional<std::string> SchemeHandlerIn(const XdgPlaces& places, const std::string& scheme) {

@@ -16,15 +16,16 @@ struct XdgPlaces {
   std::vector<std::string> config_dirs;   // XDG_CONFIG_HOME, then XDG_CONFIG_DIRS
   std::vector<std::string> data_dirs;     // XDG_DATA_HOME, then XDG_DATA_DIRS
   std::vector<std::string> desktops;      // XDG_CURRENT_DESKTOP's names, lower case
-  std::vector<std::string> program_dirs;  // PATH's folders (ProgramFoldersFromEnvironment)
+  std::vector<std::string> program_dirs;  // PATH's folders (HandlerPlacesFromEnvironment)
 };
 
 // The places that the environment names, with the XDG defaults for those it
 // leaves unset or empty; program_dirs is left empty.
 XdgPlaces XdgPlacesFromEnvironment();
 
-// PATH's folders, or the system's default search path when PATH is unset.
-std::vector<std::string> ProgramFoldersFromEnvironment();
+// The places with program_dirs too, PATH's folders (the system's default
+// search path when PATH is unset): what a handler's lookup reads.
+XdgPlaces HandlerPlacesFromEnvironment();
 
 // The desktop file id of the default handler of x-scheme-handler/SCHEME:
 // 1. the first usable entry of its line in the [Default Applications] of
